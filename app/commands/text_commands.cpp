@@ -1,0 +1,41 @@
+#include <optional>
+
+#include "app/commands/commands.hpp"
+#include "app/commands/first_error.hpp"
+#include "app/commands/json_args.hpp"
+#include "app/commands/results.hpp"
+#include "quillet/core/clean.hpp"
+#include "quillet/core/detect.hpp"
+#include "quillet/core/score.hpp"
+
+namespace quillet {
+
+void install_text_commands(Dispatcher& dispatcher) {
+  dispatcher.add("sanitize_text", [](const CommandArgs& args, ReplyFn reply) {
+    const auto text = args.read("text", decode_string);
+    const auto sensitivity = args.read("sensitivity", decode_sensitivity);
+    const auto mode = args.read("mode", decode_mode);
+    const auto patterns = args.read("customPatterns", decode_custom_patterns);
+    if (auto error = first_error(text, sensitivity, mode, patterns)) {
+      return reply(CommandReply::failure(*error));
+    }
+    core::CleanResult cleaned = core::clean_text(*text, *sensitivity, *mode, *patterns);
+    reply(CommandReply::success(to_json(SanitizeResult{
+        std::move(cleaned.sanitized), std::move(cleaned.findings), cleaned.leak_score})));
+  });
+
+  dispatcher.add("scan_text", [](const CommandArgs& args, ReplyFn reply) {
+    const auto text = args.read("text", decode_string);
+    const auto sensitivity = args.read("sensitivity", decode_sensitivity);
+    const auto patterns = args.read("customPatterns", decode_custom_patterns);
+    if (auto error = first_error(text, sensitivity, patterns)) {
+      return reply(CommandReply::failure(*error));
+    }
+    ScanResult result;
+    result.findings = core::scan_text(*text, *sensitivity, *patterns);
+    result.leak_score = core::leak_score(result.findings);
+    reply(CommandReply::success(to_json(result)));
+  });
+}
+
+}  // namespace quillet

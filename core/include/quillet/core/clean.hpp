@@ -1,0 +1,17 @@
+// The engine's one-call entry point: scan, replace, rate.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "quillet/core/types.hpp"
+
+namespace quillet::core {
+
+// Scans `text`, replaces every finding according to `mode` and attaches the
+// findings and their Leak Score. Text outside the findings is copied byte
+// for byte. Never fails; safe to call from several threads at once.
+CleanResult clean_text(std::string_view text, Sensitivity sensitivity, RedactionMode mode,
+                       std::span<const CustomPattern> custom_patterns);
+
+}  // namespace quillet::core

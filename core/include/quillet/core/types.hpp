@@ -1,0 +1,86 @@
+// The records that the detection engine and all of its callers pass around.
+//
+// Every offset is a byte offset into the UTF-8 text that was scanned, on a
+// character boundary; spans are half-open [start, end). All records are plain
+// values that own their strings and lists.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet::core {
+
+// What a finding is. The numeric code is the declaration order.
+enum class FindingType : std::uint8_t {
+  EMAIL,
+  API_KEY,
+  PHONE,
+  CREDENTIAL,
+  SSN,
+  JWT,
+  CREDIT_CARD,
+  IP_ADDRESS,
+  PRIVATE_KEY,
+  SECRET,
+  CUSTOM,
+};
+
+inline constexpr std::size_t FINDING_TYPE_COUNT = 11;
+
+// The name a type is written with wherever a finding is serialized: "EMAIL", "CREDIT_CARD", ...
+std::string_view finding_type_name(FindingType type);
+
+// One detection. The matched value is not stored: it is text[start, end).
+struct Finding {
+  FindingType type = FindingType::EMAIL;
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  // Present exactly when type is CUSTOM: the label of the pattern that matched, verbatim.
+  std::optional<std::string> custom_label;
+
+  friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+// One user-defined pattern, as the interface stores it.
+struct CustomPattern {
+  std::string id;       // the interface's identifier; the engine never reads it
+  std::string label;    // becomes custom_label of every finding of the pattern
+  std::string pattern;  // the regular expression
+  // Only whether it contains "i" (case-insensitive) has an effect.
+  std::optional<std::string> flags;
+};
+
+enum class RedactionMode : std::uint8_t { Mask, Remove, Tokenize };
+
+// "mask", "remove", "tokenize".
+std::string_view redaction_mode_name(RedactionMode mode);
+
+// The interface sends 0 to 100; any 8-bit value is accepted.
+using Sensitivity = std::uint8_t;
+
+enum class SensitivityLevel : std::uint8_t { Low, Medium, High };
+
+// Below 34 Low, 34 to 66 Medium, 67 and above High.
+SensitivityLevel sensitivity_level(Sensitivity sensitivity);
+
+// One piece of cleaned output: an unchanged slice of the input, or the
+// replacement of one finding (then `redacted` is true and `type` is set).
+struct Segment {
+  std::string text;
+  bool redacted = false;
+  std::optional<FindingType> type;
+
+  friend bool operator==(const Segment&, const Segment&) = default;
+};
+
+struct CleanResult {
+  std::string sanitized;
+  std::vector<Finding> findings;  // sorted by start, free of overlaps
+  std::uint8_t leak_score = 100;  // 0 to 100, higher is safer
+};
+
+}  // namespace quillet::core

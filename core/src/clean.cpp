@@ -1,0 +1,18 @@
+#include "quillet/core/clean.hpp"
+
+#include "quillet/core/detect.hpp"
+#include "quillet/core/score.hpp"
+#include "quillet/core/segments.hpp"
+
+namespace quillet::core {
+
+CleanResult clean_text(std::string_view text, Sensitivity sensitivity, RedactionMode mode,
+                       std::span<const CustomPattern> custom_patterns) {
+  CleanResult result;
+  result.findings = scan_text(text, sensitivity, custom_patterns);
+  result.sanitized = join_segments(text, result.findings, mode);
+  result.leak_score = leak_score(result.findings);
+  return result;
+}
+
+}  // namespace quillet::core

@@ -1,0 +1,77 @@
+// The scanner's regular-expression dialect: compile a pattern, walk its matches.
+//
+// Patterns behave as one Perl-style engine: leftmost-first, linear time in the
+// text, no look-around or back-references (those fail to compile), Unicode
+// \d \s \w \b, (?i) with simple case folding, (?<n>..) and (?P<n>..) groups,
+// counted repetition above 1000, byte offsets into UTF-8 text.
+//
+// A compiled Pattern is immutable and safe to use from several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillet/core/result.hpp"
+
+namespace quillet::core::regex {
+
+// A half-open byte span [start, end) into the matched text.
+struct Span {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  friend bool operator==(const Span&, const Span&) = default;
+};
+
+// The groups of one match: [0] is the whole match, [i] capture group i;
+// nullopt when the group took no part in the match.
+using MatchGroups = std::vector<std::optional<Span>>;
+
+// A text prepared for matching. Holds a view: the text must outlive it.
+// What it learns about the text (for instance whether it holds a non-ASCII
+// word character) is computed once and shared by every pattern run on it.
+class Subject {
+ public:
+  explicit Subject(std::string_view text);
+  std::string_view text() const { return text_; }
+  // True when the text holds a word character (letter, mark, decimal digit,
+  // connector punctuation) outside ASCII. Computed on first call.
+  bool has_non_ascii_word_char() const;
+
+ private:
+  std::string_view text_;
+  mutable std::optional<bool> non_ascii_word_;
+};
+
+class Pattern {
+ public:
+  // Compiles `source`. On failure the error names what is wrong with it.
+  static Result<std::shared_ptr<const Pattern>> compile(std::string_view source);
+
+  // Number of capture groups, not counting the whole match.
+  std::size_t capture_count() const;
+
+  // Calls `on_match` for every match in find-all order: non-overlapping, the
+  // search resuming at the end of each match; after an empty match it resumes
+  // one character further, and an empty match starting where the previous
+  // match ended is not reported. `groups` says how many groups the caller
+  // wants (1 = the whole match only, which is the cheapest).
+  void for_each_match(const Subject& subject, std::size_t groups,
+                      const std::function<void(const MatchGroups&)>& on_match) const;
+
+  ~Pattern();
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+
+  struct Impl;
+  explicit Pattern(std::unique_ptr<Impl> impl);
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quillet::core::regex

@@ -1,0 +1,73 @@
+// quillet-invoke run as a separate process, as scripts and benchmarks use it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Run {
+  int status;
+  std::string out;
+};
+
+std::string shell_quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+Run invoke(const std::string& arguments, const std::string& stdin_text = "") {
+  std::string command = std::string(QUILLET_INVOKE_PATH) + " " + arguments;
+  if (!stdin_text.empty()) command = "printf %s " + shell_quote(stdin_text) + " | " + command;
+  FILE* pipe = popen(command.c_str(), "r");
+  Run run{-1, ""};
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(QuilletInvoke, PrintsTheAnswerAndExitsZero) {
+  const Run run = invoke(
+      "sanitize_text "
+      "'{\"text\":\"mail a@b.co\",\"sensitivity\":60,\"mode\":\"mask\",\"customPatterns\":[]}'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "{\"sanitized\":\"mail [Masked_Email_1]\",\"findings\":[{\"type\":\"EMAIL\",\"start\":5,"
+            "\"end\":11}],\"leakScore\":88}\n");
+}
+
+TEST(QuilletInvoke, ReadsArgumentsFromStandardInput) {
+  const Run run = invoke("scan_text -", R"({"text":"é 10.0.0.1","sensitivity":34,"customPatterns":[]})");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "{\"findings\":[{\"type\":\"IP_ADDRESS\",\"start\":3,\"end\":11}],\"leakScore\":90}\n");
+}
+
+TEST(QuilletInvoke, FailuresAreJsonStringsWithExitOne) {
+  struct Case {
+    std::string arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"remember_settings", "\"invalid args `sensitivity` for command `remember_settings`: command "
+                            "remember_settings missing required key sensitivity\"\n"},
+      {"remember_settings '{\"sensitivity\":80,\"mode\":\"mask\"}'", "null\n"},
+      {"no_such_command", "\"Command no_such_command not found\"\n"},
+  };
+  for (const Case& c : cases) {
+    const Run run = invoke(c.arguments);
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+    EXPECT_EQ(run.status, c.out == "null\n" ? 0 : 1) << c.arguments;
+  }
+  const Run broken = invoke("scan_text '{\"text\":'");
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.out.rfind("\"invalid args JSON: ", 0), 0u) << broken.out;
+}
+
+}  // namespace
