@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/commands/dispatcher.hpp"
+#include "app/commands/platform.hpp"
 #include "app/commands/state.hpp"
 
 namespace quillet {
@@ -10,12 +11,22 @@ namespace quillet {
 // and keeps it alive as long as the dispatcher.
 struct CommandServices {
   LastSettings& last_settings;
+  // Desktop services; the commands that need them are installed only when
+  // they are present (quillet-invoke runs without a desktop).
+  ClipboardService* clipboard = nullptr;
+  NotificationService* notifier = nullptr;
 };
 
 // sanitize_text and scan_text.
 void install_text_commands(Dispatcher& dispatcher);
 // remember_settings.
 void install_settings_commands(Dispatcher& dispatcher, LastSettings& last_settings);
+// check_for_update, answered from a worker thread.
+void install_update_commands(Dispatcher& dispatcher);
+
+// clean_clipboard.
+void install_clipboard_commands(Dispatcher& dispatcher, ClipboardService& clipboard,
+                                NotificationService& notifier);
 
 // Every command the program has.
 void install_commands(Dispatcher& dispatcher, CommandServices& services);

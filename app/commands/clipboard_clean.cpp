@@ -1,0 +1,47 @@
+#include "app/commands/clipboard_clean.hpp"
+
+#include "quillet/core/clean.hpp"
+
+namespace quillet {
+
+Json to_json(const ClipboardCleanResult& result) {
+  Json out = Json::object();
+  out["findingsCount"] = result.findings_count;
+  out["leakScore"] = result.leak_score;
+  out["changed"] = result.changed;
+  return out;
+}
+
+std::string clipboard_notification_body(std::uint64_t findings) {
+  if (findings == 0) return "Clipboard is already clean.";
+  return std::to_string(findings) + (findings == 1 ? " leak" : " leaks") + " cleaned from your clipboard.";
+}
+
+core::Result<ClipboardCleanResult> clean_clipboard(ClipboardService& clipboard,
+                                                   NotificationService& notifier,
+                                                   core::Sensitivity sensitivity,
+                                                   core::RedactionMode mode,
+                                                   std::span<const core::CustomPattern> patterns) {
+  auto text = clipboard.read_text();
+  if (!text.ok()) return core::make_error(text.error());
+  const core::CleanResult cleaned = core::clean_text(*text, sensitivity, mode, patterns);
+  ClipboardCleanResult result{cleaned.findings.size(), cleaned.leak_score, false};
+  if (cleaned.sanitized != *text) {
+    if (auto failed = clipboard.write_text(cleaned.sanitized)) return core::make_error(*failed);
+    result.changed = true;
+  }
+  notifier.notify(NOTIFICATION_TITLE, clipboard_notification_body(result.findings_count));
+  return result;
+}
+
+void clean_clipboard_from_tray(ClipboardService& clipboard, NotificationService& notifier,
+                               const LastSettings& last_settings) {
+  const Settings settings = last_settings.get();
+  auto text = clipboard.read_text();
+  if (!text.ok()) return;
+  const core::CleanResult cleaned = core::clean_text(*text, settings.sensitivity, settings.mode, {});
+  if (cleaned.sanitized != *text) clipboard.write_text(cleaned.sanitized);  // a failed write is ignored
+  notifier.notify(NOTIFICATION_TITLE, clipboard_notification_body(cleaned.findings.size()));
+}
+
+}  // namespace quillet

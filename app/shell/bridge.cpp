@@ -1,0 +1,91 @@
+#include "app/shell/bridge.hpp"
+
+#include <memory>
+#include <string>
+
+#include "app/shell/gobject_ptr.hpp"
+#include "app/shell/scheme.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr const char* HANDLER = "quillet";
+
+// One reply owed to the page. Shared by copies of the reply function; the
+// reply is sent once, on the GUI thread.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(static_cast<JSCContext*>(g_object_ref(context))) {}
+  ~PendingReply() {
+    // The last holder may be a worker thread; WebKit objects are released on the GUI thread.
+    run_on_main_thread([reply = reply_, context = context_] {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void send(const CommandReply& answer) {
+    Json envelope = Json::object();
+    envelope["ok"] = answer.ok;
+    envelope[answer.ok ? "value" : "error"] = answer.value;
+    const std::string text = to_json_text(envelope);
+    GObjectPtr<JSCValue> value(jsc_value_new_from_json(context_, text.c_str()));
+    webkit_script_message_reply_return_value(reply_, value.get());
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+ReplyFn make_reply_fn(WebKitScriptMessageReply* reply, JSCContext* context) {
+  auto pending = std::make_shared<PendingReply>(reply, context);
+  return [pending](CommandReply answer) {
+    run_on_main_thread([pending, answer = std::move(answer)] { pending->send(answer); });
+  };
+}
+
+}  // namespace
+
+void Bridge::attach(WebKitUserContentManager* manager, WebKitWebView* view) {
+  view_ = view;
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, HANDLER, nullptr);
+  g_signal_connect(manager, "script-message-with-reply-received::quillet", G_CALLBACK(on_message), this);
+  WebKitUserScript* links = webkit_user_script_new(LINK_HANDLING_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, links);  // takes its own reference
+  webkit_user_script_unref(links);
+}
+
+gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
+                            WebKitScriptMessageReply* reply, gpointer self) {
+  static_cast<Bridge*>(self)->handle(message, reply);
+  return TRUE;
+}
+
+void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
+  ReplyFn answer = make_reply_fn(reply, jsc_value_get_context(message));
+  if (!is_interface_uri(webkit_web_view_get_uri(view_))) {
+    return answer(CommandReply::failure("calls are only answered for the quillet interface"));
+  }
+
+  GCharPtr text(jsc_value_to_json(message, 0));
+  auto call = parse_json(text ? text.get() : "null");
+  const Json* name = call.ok() ? find_member(*call, "cmd") : nullptr;
+  if (name == nullptr || !name->is_string()) {
+    return answer(CommandReply::failure("a call must name its command in \"cmd\""));
+  }
+  const std::string command = name->get<std::string>();
+  const Json* args = find_member(*call, "args");
+  static const Json NO_ARGS = Json::object();
+  const Json& arguments = args != nullptr ? *args : NO_ARGS;
+
+  if (shell_.handle(command, arguments, answer)) return;
+  dispatcher_.dispatch(command, arguments, answer);
+}
+
+}  // namespace quillet

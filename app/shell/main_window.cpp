@@ -1,0 +1,107 @@
+#include "app/shell/main_window.hpp"
+
+#include <string>
+
+#include "app/shell/bridge.hpp"
+#include "app/shell/gobject_ptr.hpp"
+#include "app/shell/scheme.hpp"
+
+namespace quillet {
+namespace {
+
+// Local storage and the page's other data live in the user's data folder,
+// so saved patterns and the theme survive a restart.
+WebKitWebContext* create_web_context(const AppContext& context, bool allow_automation) {
+  const std::string name(context.product_name);
+  const std::string data_dir = std::string(g_get_user_data_dir()) + "/" + name;
+  const std::string cache_dir = std::string(g_get_user_cache_dir()) + "/" + name;
+  GObjectPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
+  WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data.get());
+  register_interface_scheme(web_context);
+  if (allow_automation) webkit_web_context_set_automation_allowed(web_context, TRUE);
+  return web_context;
+}
+
+void hand_view_to_automation(WebKitWebContext* web_context, WebKitWebView* view, const AppContext& context) {
+  struct Handoff {
+    WebKitWebView* view;
+    std::string name, version;
+  };
+  auto* handoff = new Handoff{view, std::string(context.product_name), std::string(context.version)};
+  g_signal_connect_data(
+      web_context, "automation-started",
+      G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+        auto* h = static_cast<Handoff*>(data);
+        WebKitApplicationInfo* info = webkit_application_info_new();
+        webkit_application_info_set_name(info, h->name.c_str());
+        webkit_automation_session_set_application_info(session, info);
+        webkit_application_info_unref(info);
+        g_signal_connect(session, "create-web-view",
+                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer view) -> WebKitWebView* {
+                           return static_cast<WebKitWebView*>(view);
+                         }),
+                         h->view);
+      }),
+      handoff, [](gpointer data, GClosure*) { delete static_cast<Handoff*>(data); },
+      static_cast<GConnectFlags>(0));
+}
+
+void paint_background(GtkWindow* window, WebKitWebView* view, const WindowConfig& config) {
+  // The darkest surface colour of the interface, so no light frame shows before the page paints.
+  const GdkRGBA colour{config.background_red, config.background_green, config.background_blue, 1.0};
+  webkit_web_view_set_background_color(view, &colour);
+  GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(css.get(), "window { background-color: #141A24; }", -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)),
+                                 GTK_STYLE_PROVIDER(css.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+}  // namespace
+
+MainWindow create_main_window(GtkApplication* app, const AppContext& context, Bridge& bridge,
+                              bool allow_automation) {
+  const WindowConfig& config = context.window;
+  MainWindow main_window;
+  main_window.window = GTK_WINDOW(gtk_application_window_new(app));
+  GtkWindow* window = main_window.window;
+  gtk_widget_set_name(GTK_WIDGET(window), std::string(config.label).c_str());
+  gtk_window_set_title(window, std::string(config.title).c_str());
+  gtk_window_set_default_size(window, config.width, config.height);
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+
+  WebKitWebContext* web_context = create_web_context(context, allow_automation);
+  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  main_window.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+                                                  "user-content-manager", content.get(),
+                                                  "is-controlled-by-automation", allow_automation,
+                                                  nullptr));
+  if (allow_automation) hand_view_to_automation(web_context, main_window.view, context);
+  g_object_unref(web_context);  // the view holds it
+  bridge.attach(content.get(), main_window.view);
+
+  // The minimum inner size, as a size request on the window's only child.
+  gtk_widget_set_size_request(GTK_WIDGET(main_window.view), config.min_width, config.min_height);
+  paint_background(window, main_window.view, config);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(main_window.view));
+
+  // Closing hides: the tray and the shortcut keep the program reachable.
+  g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer) -> gboolean {
+                     gtk_widget_hide(widget);
+                     return TRUE;
+                   }),
+                   nullptr);
+
+  webkit_web_view_load_uri(main_window.view, START_PAGE);
+  gtk_widget_show_all(GTK_WIDGET(window));
+  gtk_window_present(window);
+  return main_window;
+}
+
+void show_main_window(const MainWindow& main_window) {
+  if (main_window.window == nullptr) return;
+  gtk_widget_show(GTK_WIDGET(main_window.window));
+  gtk_window_present(main_window.window);
+}
+
+}  // namespace quillet

@@ -1,0 +1,50 @@
+#include "app/shell/open_rules.hpp"
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace quillet {
+namespace {
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+core::Result<std::string> real_path(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+  if (!resolved) return core::make_error("no such file or folder: " + path);
+  return std::string(resolved.get());
+}
+
+}  // namespace
+
+bool is_openable_url(std::string_view url) {
+  // Schemes are case-insensitive; everything else (file:, javascript:, custom schemes) is refused.
+  for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"}) {
+    if (starts_with_ignoring_case(url, prefix)) return true;
+  }
+  return false;
+}
+
+core::Result<std::string> resolve_under_home(const std::string& path, const std::string& home) {
+  auto resolved_home = real_path(home);
+  if (!resolved_home.ok()) return core::make_error("the home folder can't be found");
+  auto resolved = real_path(path);
+  if (!resolved.ok()) return resolved;
+  const std::string& base = *resolved_home;
+  const std::string& target = *resolved;
+  const bool inside = base == "/" || target == base ||
+                      (target.size() > base.size() && target.compare(0, base.size(), base) == 0 &&
+                       target[base.size()] == '/');
+  if (!inside) return core::make_error("only files in your home folder can be opened: " + path);
+  return target;
+}
+
+}  // namespace quillet
