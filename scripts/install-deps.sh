@@ -11,10 +11,22 @@ PACKAGES=(
   libre2-dev
   libicu-dev
   nlohmann-json3-dev
+  libbrotli-dev
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libcurl4-openssl-dev
+  ca-certificates
+  openssl
+  python3
 )
+
+# The interface is built with Node.js and npm. A machine that has them from
+# elsewhere keeps its own (Debian's npm would conflict with some builds of
+# nodejs); Debian's are the fallback, and the pinned Vite works on its Node 18.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  PACKAGES+=(nodejs npm)
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do

@@ -138,7 +138,7 @@ Result<core::RedactionMode> decode_mode(const Json& value) {
   if (value.is_string()) return mode_named(value.get<std::string>());
   if (value.is_object()) {
     if (value.size() != 1) return make_error("invalid value: map, expected map with a single key");
-    const auto& only = *value.items().begin();
+    const auto only = value.begin();
     auto mode = mode_named(only.key());
     if (!mode.ok()) return mode;
     if (!only.value().is_null()) return invalid_type(only.value(), "unit variant");

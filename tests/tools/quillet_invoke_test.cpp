@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Run {
+struct Invocation {
   int status;
   std::string out;
 };
@@ -19,11 +19,11 @@ std::string shell_quote(const std::string& text) {
   return out + "'";
 }
 
-Run invoke(const std::string& arguments, const std::string& stdin_text = "") {
+Invocation invoke(const std::string& arguments, const std::string& stdin_text = "") {
   std::string command = std::string(QUILLET_INVOKE_PATH) + " " + arguments;
   if (!stdin_text.empty()) command = "printf %s " + shell_quote(stdin_text) + " | " + command;
   FILE* pipe = popen(command.c_str(), "r");
-  Run run{-1, ""};
+  Invocation run{-1, ""};
   if (pipe == nullptr) return run;
   char buffer[4096];
   std::size_t n;
@@ -34,7 +34,7 @@ Run invoke(const std::string& arguments, const std::string& stdin_text = "") {
 }
 
 TEST(QuilletInvoke, PrintsTheAnswerAndExitsZero) {
-  const Run run = invoke(
+  const Invocation run = invoke(
       "sanitize_text "
       "'{\"text\":\"mail a@b.co\",\"sensitivity\":60,\"mode\":\"mask\",\"customPatterns\":[]}'");
   EXPECT_EQ(run.status, 0);
@@ -44,7 +44,7 @@ TEST(QuilletInvoke, PrintsTheAnswerAndExitsZero) {
 }
 
 TEST(QuilletInvoke, ReadsArgumentsFromStandardInput) {
-  const Run run = invoke("scan_text -", R"({"text":"é 10.0.0.1","sensitivity":34,"customPatterns":[]})");
+  const Invocation run = invoke("scan_text -", R"({"text":"é 10.0.0.1","sensitivity":34,"customPatterns":[]})");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "{\"findings\":[{\"type\":\"IP_ADDRESS\",\"start\":3,\"end\":11}],\"leakScore\":90}\n");
 }
@@ -61,11 +61,11 @@ TEST(QuilletInvoke, FailuresAreJsonStringsWithExitOne) {
       {"no_such_command", "\"Command no_such_command not found\"\n"},
   };
   for (const Case& c : cases) {
-    const Run run = invoke(c.arguments);
+    const Invocation run = invoke(c.arguments);
     EXPECT_EQ(run.out, c.out) << c.arguments;
     EXPECT_EQ(run.status, c.out == "null\n" ? 0 : 1) << c.arguments;
   }
-  const Run broken = invoke("scan_text '{\"text\":'");
+  const Invocation broken = invoke("scan_text '{\"text\":'");
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.out.rfind("\"invalid args JSON: ", 0), 0u) << broken.out;
 }

@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "regex/parser.hpp"
+#include "regex/pattern_impl.hpp"
+#include "regex/re2_emitter.hpp"
+#include "regex/regex.hpp"
+#include "regex/utf8.hpp"
+
+namespace quillet::core::regex {
+namespace {
+
+constexpr int64_t RE2_MAX_MEM = int64_t{64} << 20;
+
+RE2::Options re2_options() {
+  RE2::Options options;
+  options.set_encoding(RE2::Options::EncodingUTF8);
+  options.set_log_errors(false);
+  options.set_max_mem(RE2_MAX_MEM);
+  options.set_longest_match(false);
+  // Every flag is already spelled out in the emitted pattern.
+  options.set_case_sensitive(true);
+  return options;
+}
+
+Result<std::shared_ptr<const Pattern>> build(std::string_view source) {
+  Result<Syntax> syntax = parse(source);
+  if (!syntax) return make_error("regex: " + syntax.error());
+  Result<std::string> emitted = emit_re2(syntax->root);
+  if (!emitted) return make_error("regex: " + emitted.error());
+  auto impl = std::make_unique<Pattern::Impl>();
+  impl->syntax = std::move(syntax.value());
+  impl->re2 = std::make_unique<const RE2>(emitted.value(), re2_options());
+  if (!impl->re2->ok()) return make_error("regex: " + impl->re2->error());
+  if (static_cast<std::size_t>(impl->re2->NumberOfCapturingGroups()) != impl->syntax.capture_count) {
+    return make_error("regex: internal error: RE2 counts the groups differently");
+  }
+  return std::make_shared<const Pattern>(std::move(impl));
+}
+
+// Walks matches with RE2. The text before `pos` stays in view as context, so
+// ^, \A and \b see what precedes the resumed search.
+void run_re2(const RE2& re2, std::string_view text, std::size_t groups,
+             const std::function<void(const MatchGroups&)>& on_match) {
+  // An empty view may have no data pointer, which RE2 would report as a
+  // group that did not take part.
+  const char* base = text.data() != nullptr ? text.data() : "";
+  const re2::StringPiece whole(base, text.size());
+  std::vector<re2::StringPiece> found(groups);
+  MatchGroups match(groups);
+  std::size_t pos = 0;
+  std::optional<std::size_t> previous_end;
+  while (pos <= text.size()) {
+    if (!re2.Match(whole, pos, text.size(), RE2::UNANCHORED, found.data(), static_cast<int>(groups))) {
+      break;
+    }
+    for (std::size_t i = 0; i < groups; ++i) {
+      if (found[i].data() == nullptr) {
+        match[i].reset();
+      } else {
+        const auto start = static_cast<std::size_t>(found[i].data() - base);
+        match[i] = Span{start, start + found[i].size()};
+      }
+    }
+    const Span span = *match[0];
+    if (span.start != span.end) {
+      on_match(match);
+      pos = span.end;
+    } else {
+      if (span.start != previous_end) on_match(match);
+      pos = span.end < text.size() ? span.end + utf8_length_at(text, span.end) : span.end + 1;
+    }
+    previous_end = span.end;
+  }
+}
+
+}  // namespace
+
+Result<std::shared_ptr<const Pattern>> Pattern::compile(std::string_view source) {
+  try {
+    return build(source);
+  } catch (const std::bad_alloc&) {
+    return make_error("regex: out of memory while compiling the pattern");
+  }
+}
+
+Pattern::Pattern(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Pattern::~Pattern() = default;
+
+std::size_t Pattern::capture_count() const { return impl_->syntax.capture_count; }
+
+void Pattern::for_each_match(const Subject& subject, std::size_t groups,
+                             const std::function<void(const MatchGroups&)>& on_match) const {
+  // The whole match is always reported; groups beyond the pattern's are not.
+  const std::size_t wanted = std::clamp<std::size_t>(groups, 1, capture_count() + 1);
+
+  // The choice of matcher. RE2's \b and \B know only ASCII word characters,
+  // which is exact unless a pattern with word boundaries meets a text holding
+  // non-ASCII word characters. That case belongs to the exact Unicode matcher
+  // (a Pike VM over impl_->syntax), which is not built yet: until it is, RE2
+  // runs these texts too and may misplace boundaries beside such characters.
+  if (impl_->syntax.uses_word_boundary && subject.has_non_ascii_word_char()) {
+    // Exact matcher goes here.
+  }
+  run_re2(*impl_->re2, subject.text(), wanted, on_match);
+}
+
+}  // namespace quillet::core::regex

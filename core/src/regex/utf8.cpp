@@ -1,0 +1,35 @@
+#include "regex/utf8.hpp"
+
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace quillet::core::regex {
+
+std::size_t find_invalid_utf8(std::string_view text) {
+  const auto length = static_cast<int64_t>(text.size());
+  int64_t i = 0;
+  while (i < length) {
+    const int64_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(text.data(), i, length, c);
+    if (c < 0) return static_cast<std::size_t>(start);
+  }
+  return std::string_view::npos;
+}
+
+std::size_t utf8_length_at(std::string_view text, std::size_t offset) {
+  auto i = static_cast<int64_t>(offset);
+  U8_FWD_1(text.data(), i, static_cast<int64_t>(text.size()));
+  return static_cast<std::size_t>(i) - offset;
+}
+
+char32_t decode_utf8(std::string_view text, std::size_t& offset) {
+  auto i = static_cast<int64_t>(offset);
+  UChar32 c = 0;
+  U8_NEXT(text.data(), i, static_cast<int64_t>(text.size()), c);
+  offset = static_cast<std::size_t>(i);
+  return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
+}
+
+}  // namespace quillet::core::regex

@@ -1,0 +1,116 @@
+"""The desktop as the tests see it: X windows, the clipboard, keys, the
+session bus and processes, all through real tools and services."""
+import json
+import os
+import subprocess
+import time
+
+from gi.repository import Gio, GLib
+from Xlib import X, display, protocol
+
+
+def wait_for(predicate, timeout=15.0, interval=0.1, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def find_windows(title):
+    result = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], capture_output=True, text=True)
+    return [int(line) for line in result.stdout.split()]
+
+
+def is_viewable(window_id):
+    d = display.Display()
+    try:
+        return d.create_resource_object("window", window_id).get_attributes().map_state == X.IsViewable
+    finally:
+        d.close()
+
+
+def window_geometry(window_id):
+    d = display.Display()
+    try:
+        geometry = d.create_resource_object("window", window_id).get_geometry()
+        return geometry.width, geometry.height
+    finally:
+        d.close()
+
+
+def send_delete_window(window_id):
+    """Asks the window to close, as a window manager's close button does."""
+    d = display.Display()
+    try:
+        window = d.create_resource_object("window", window_id)
+        protocols = d.intern_atom("WM_PROTOCOLS")
+        delete = d.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=0)
+        d.flush()
+    finally:
+        d.close()
+
+
+def set_clipboard(text):
+    # xclip stays running to serve the selection; its output must not be a pipe.
+    process = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process.communicate(text.encode())
+
+
+def get_clipboard():
+    result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, timeout=10)
+    return result.stdout.decode() if result.returncode == 0 else None
+
+
+def press_keys(keys):
+    subprocess.run(["xdotool", "key", keys], check=True)
+
+
+def screenshot(path):
+    subprocess.run(["import", "-window", "root", path], check=True)
+
+
+def session_bus():
+    return Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+
+def dbus_call(bus_name, path, interface, method, params=None, reply_type=None):
+    bus = session_bus()
+    return bus.call_sync(bus_name, path, interface, method, params,
+                         GLib.VariantType(reply_type) if reply_type else None,
+                         Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+
+def name_has_owner(name):
+    return dbus_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                     "NameHasOwner", GLib.Variant("(s)", (name,)), "(b)")[0]
+
+
+class Notifications:
+    """Runs the fake notification server and reads what it recorded."""
+
+    def __init__(self, workdir):
+        self.path = os.path.join(workdir, "notifications.jsonl")
+        open(self.path, "w").close()
+        here = os.path.dirname(os.path.abspath(__file__))
+        self.process = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "fake_notifier.py"), self.path],
+                                        stdout=subprocess.PIPE, text=True)
+        assert self.process.stdout.readline().strip() == "ready"
+
+    def bodies(self):
+        with open(self.path, encoding="utf-8") as record:
+            return [json.loads(line) for line in record if line.strip()]
+
+    def wait_count(self, count, timeout=15.0):
+        return wait_for(lambda: len(self.bodies()) >= count and self.bodies(), timeout,
+                        what=f"{count} notifications")
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()

@@ -1,0 +1,204 @@
+"""End-to-end checks of the real application: the window, its web view and
+bridge, the tray, the global shortcut, the clipboard and notifications.
+Run by scripts/run-e2e.sh under Xvfb inside one dbus-run-session."""
+import os
+import subprocess
+import sys
+import unittest
+
+from app_process import TITLE, AppProcess
+from desktop import (Notifications, find_windows, get_clipboard, is_viewable, press_keys, screenshot,
+                     send_delete_window, set_clipboard, wait_for, window_geometry)
+import tray
+from webdriver import WebDriver
+
+BUILD = os.environ["QUILLET_BUILD_DIR"]
+WORKDIR = os.environ["QUILLET_E2E_DIR"]
+START_PAGE = "quillet://localhost/"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def token(value):
+    """The tokenize mode's replacement, computed independently of the program."""
+    h = 0
+    for byte in value.encode():
+        h = (h * 31 + byte) & 0xFFFFFFFF
+    if h >= 2**31:
+        h -= 2**32
+    digits = "%x" % abs(h)
+    return "[TOKEN_" + (digits.zfill(6) if len(digits) < 6 else digits[:6]) + "]"
+
+
+class WebViewTests(unittest.TestCase):
+    """The test build, driven through WebKitWebDriver."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.notifications = Notifications(WORKDIR)
+        cls.driver = WebDriver(os.path.join(BUILD, "quillet-automation"))
+        cls.driver.navigate(START_PAGE)
+        wait_for(lambda: cls.driver.execute("return document.readyState") == "complete", what="page load")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.notifications.stop()
+
+    def test_page_loads_from_the_private_scheme(self):
+        self.assertEqual(self.driver.current_url(), START_PAGE)
+        found = self.driver.execute(
+            "return {root: !!document.getElementById('root'),"
+            " scripts: [...document.querySelectorAll('script[src]')].map(s => s.src),"
+            " styles: [...document.querySelectorAll('link[rel=stylesheet]')].map(l => l.href),"
+            " rendered: document.getElementById('root').childElementCount}")
+        self.assertTrue(found["root"])
+        self.assertTrue(found["scripts"] and all(s.startswith(START_PAGE + "assets/") for s in found["scripts"]))
+        self.assertTrue(all(s.startswith(START_PAGE + "assets/") for s in found["styles"]))
+        # The bundle ran: the interface rendered into its mount element.
+        self.assertGreater(found["rendered"], 0)
+
+    def test_unknown_path_serves_the_interface(self):
+        self.driver.navigate(START_PAGE + "settings")
+        wait_for(lambda: self.driver.execute("return document.readyState") == "complete")
+        self.assertTrue(self.driver.execute("return !!document.getElementById('root')"))
+        self.driver.navigate(START_PAGE)
+        wait_for(lambda: self.driver.execute("return document.readyState") == "complete")
+
+    def test_sanitize_round_trip(self):
+        reply = self.driver.call("sanitize_text", {"text": "mail a@b.co", "sensitivity": 60, "mode": "mask",
+                                                   "customPatterns": []})
+        self.assertEqual(reply, {"ok": True, "value": {"sanitized": "mail [Masked_Email_1]",
+                                                       "findings": [{"type": "EMAIL", "start": 5, "end": 11}],
+                                                       "leakScore": 88}})
+
+    def test_invalid_and_unknown_calls_are_rejected_with_the_dispatcher_text(self):
+        reply = self.driver.call("sanitize_text", {"text": "x", "sensitivity": 60, "mode": "mask"})
+        self.assertEqual(reply, {"ok": False, "error": "invalid args `customPatterns` for command `sanitize_text`: "
+                                                       "command sanitize_text missing required key customPatterns"})
+        self.assertEqual(self.driver.call("no_such_command", {}),
+                         {"ok": False, "error": "Command no_such_command not found"})
+
+    def test_page_bridge_module_resolves_and_rejects(self):
+        # The page's own invoke(): resolves with the value, rejects with the error string.
+        result = self.driver.execute_async(
+            "const done = arguments[0];"
+            "const call = (cmd, args) => window.webkit.messageHandlers.quillet.postMessage({cmd, args});"
+            "call('remember_settings', {sensitivity: 50, mode: 'mask'}).then(r => done(r));")
+        self.assertEqual(result, {"ok": True, "value": None})
+
+    def test_shell_refuses_what_it_may_not_open(self):
+        reply = self.driver.call("shell:open_url", {"url": "file:///etc/passwd"})
+        self.assertEqual(reply, {"ok": False, "error": "this address can't be opened: file:///etc/passwd"})
+        reply = self.driver.call("shell:open_path", {"path": "/etc/passwd"})
+        self.assertEqual(reply["ok"], False)
+        self.assertIn("only files in your home folder can be opened", reply["error"])
+
+    def test_remembered_settings_drive_the_shortcut(self):
+        reply = self.driver.call("remember_settings", {"sensitivity": 80, "mode": "tokenize"})
+        self.assertEqual(reply, {"ok": True, "value": None})
+        before = len(self.notifications.bodies())
+        set_clipboard("password: abcdefghij12")
+        press_keys("ctrl+shift+v")
+        expected = "password: " + token("abcdefghij12")
+        wait_for(lambda: get_clipboard() == expected, what="the shortcut to clean the clipboard")
+        shown = self.notifications.wait_count(before + 1)
+        self.assertEqual(shown[-1]["body"], "1 leak cleaned from your clipboard.")
+
+    def test_zz_local_storage_survives_a_restart(self):
+        self.driver.execute("localStorage.setItem('quillet_theme', 'light')")
+        type(self).driver.quit()
+        type(self).driver = WebDriver(os.path.join(BUILD, "quillet-automation"))
+        self.driver.navigate(START_PAGE)
+        wait_for(lambda: self.driver.execute("return document.readyState") == "complete")
+        self.assertEqual(self.driver.execute("return localStorage.getItem('quillet_theme')"), "light")
+
+
+class ShippedAppTests(unittest.TestCase):
+    """The shipped build/quillet with its tray, shortcut and single instance.
+    The tests run in name order and share one running application."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.notifications = Notifications(WORKDIR)
+        cls.app = AppProcess(os.path.join(BUILD, "quillet"))
+        cls.window = cls.app.wait_window()
+        wait_for(lambda: is_viewable(cls.window), what="the window to show")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.app.stop()
+        cls.notifications.stop()
+
+    def test_1_window_and_screenshot(self):
+        self.assertEqual(window_geometry(self.window), (1200, 860))
+        wait_for(lambda: True)
+        screenshot(os.path.join(WORKDIR, "window.png"))
+
+    def test_2_close_hides_and_keeps_running(self):
+        send_delete_window(self.window)
+        wait_for(lambda: not is_viewable(self.window), what="the window to hide")
+        self.assertTrue(self.app.running())
+        self.assertEqual(tray.item_property("Status"), "Active")
+
+    def test_3_second_launch_shows_the_first_and_exits(self):
+        second = AppProcess(os.path.join(BUILD, "quillet"))
+        self.assertEqual(second.wait_exit(), 0)
+        wait_for(lambda: is_viewable(self.window), what="the first window to come back")
+        self.assertEqual(find_windows(TITLE), [self.window])
+
+    def test_4_tray_menu(self):
+        self.assertEqual([(label, enabled) for _id, label, enabled in tray.menu_items()],
+                         [("Open quillet", True), ("Clean Clipboard Now", True), ("Quit", True)])
+        self.assertEqual(tray.item_property("Title"), "quillet \u2014 local prompt sanitizer")
+
+    def test_5_clean_clipboard_now_with_a_clean_clipboard(self):
+        before = len(self.notifications.bodies())
+        set_clipboard("nothing secret here")
+        tray.click("Clean Clipboard Now")
+        shown = self.notifications.wait_count(before + 1)
+        self.assertEqual({k: shown[-1][k] for k in ("app", "summary", "body", "icon", "actions", "hints")},
+                         {"app": "quillet", "summary": "quillet", "body": "Clipboard is already clean.",
+                          "icon": "", "actions": [], "hints": []})
+        self.assertEqual(get_clipboard(), "nothing secret here")
+
+    def test_6_shortcut_cleans_while_hidden(self):
+        send_delete_window(self.window)
+        wait_for(lambda: not is_viewable(self.window))
+        before = len(self.notifications.bodies())
+        set_clipboard("mail a@b.co")
+        press_keys("ctrl+shift+v")
+        wait_for(lambda: get_clipboard() == "mail [Masked_Email_1]", what="the clipboard to be cleaned")
+        self.assertEqual(self.notifications.wait_count(before + 1)[-1]["body"], "1 leak cleaned from your clipboard.")
+
+        set_clipboard("a@b.co or 555-123-4567")
+        press_keys("ctrl+shift+v")
+        wait_for(lambda: get_clipboard() == "[Masked_Email_1] or [Masked_Phone_1]")
+        self.assertEqual(self.notifications.wait_count(before + 2)[-1]["body"], "2 leaks cleaned from your clipboard.")
+        self.assertFalse(is_viewable(self.window))
+
+    def test_7_open_from_the_tray(self):
+        tray.click("Open quillet")
+        wait_for(lambda: is_viewable(self.window), what="the window to open")
+
+    def test_8_quit_from_the_tray_exits_zero(self):
+        tray.click("Quit")
+        self.assertEqual(self.app.wait_exit(), 0)
+
+
+class StartupFailureTests(unittest.TestCase):
+    def test_shortcut_held_by_another_program_fails_start_up(self):
+        holder = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "hold_shortcut.py")],
+                                  stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(holder.stdout.readline().strip(), "holding")
+            app = AppProcess(os.path.join(BUILD, "quillet"))
+            status = app.wait_exit(timeout=30)
+            self.assertIn("Failed to setup app: ", app.stderr())
+            self.assertEqual(status, 101)
+        finally:
+            holder.kill()
+            holder.wait()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,71 @@
+"""A minimal W3C WebDriver client for WebKitWebDriver driving quillet-automation."""
+import json
+import socket
+import subprocess
+import time
+import urllib.error
+import urllib.request
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class WebDriver:
+    def __init__(self, binary):
+        self.port = free_port()
+        self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.base = f"http://127.0.0.1:{self.port}"
+        deadline = time.monotonic() + 15
+        while True:
+            try:
+                self._request("GET", "/status")
+                break
+            except (urllib.error.URLError, ConnectionError):
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
+        caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": binary, "args": []}}}}
+        self.session = self._request("POST", "/session", caps)["value"]["sessionId"]
+
+    def _request(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=60) as response:
+                return json.loads(response.read())
+        except urllib.error.HTTPError as error:
+            raise AssertionError(f"WebDriver {method} {path}: {error.read().decode()}")
+
+    def _session(self, method, path, body=None):
+        return self._request(method, f"/session/{self.session}{path}", body)["value"]
+
+    def navigate(self, url):
+        self._session("POST", "/url", {"url": url})
+
+    def current_url(self):
+        return self._session("GET", "/url")
+
+    def execute(self, script, *args):
+        return self._session("POST", "/execute/sync", {"script": script, "args": list(args)})
+
+    def execute_async(self, script, *args):
+        return self._session("POST", "/execute/async", {"script": script, "args": list(args)})
+
+    def call(self, name, args):
+        """Posts one call on the page's bridge and returns the reply envelope."""
+        return self.execute_async(
+            "const done = arguments[arguments.length - 1];"
+            "window.webkit.messageHandlers.quillet.postMessage({cmd: arguments[0], args: arguments[1]})"
+            ".then(done, (error) => done({rejected: String(error)}));", name, args)
+
+    def quit(self):
+        try:
+            self._request("DELETE", f"/session/{self.session}")
+        finally:
+            self.driver.terminate()
+            self.driver.wait()

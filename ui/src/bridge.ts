@@ -1,0 +1,177 @@
+// The one way the page talks to the native side. The window registers a
+// WebKit script message handler named "quillet" that replies: posting
+// {cmd, args} returns a Promise of an envelope, {ok: true, value} or
+// {ok: false, error}. Commands and shell services share that channel.
+
+export type RedactionMode = "mask" | "remove" | "tokenize";
+
+export type FindingType =
+  | "EMAIL"
+  | "API_KEY"
+  | "PHONE"
+  | "CREDENTIAL"
+  | "SSN"
+  | "JWT"
+  | "CREDIT_CARD"
+  | "IP_ADDRESS"
+  | "PRIVATE_KEY"
+  | "SECRET"
+  | "CUSTOM";
+
+/** 0 to 100; the native side reads it as an unsigned byte, so send an integer. */
+export type Sensitivity = number;
+
+/** 0 to 100, higher is safer. */
+export type LeakScore = number;
+
+export interface Finding {
+  type: FindingType;
+  /** Offsets into the scanned text. */
+  start: number;
+  end: number;
+  /** Set on CUSTOM findings: the label of the pattern that matched. */
+  customLabel?: string;
+}
+
+export interface CustomPattern {
+  id: string;
+  label: string;
+  pattern: string;
+  flags?: string;
+}
+
+export interface ReleaseEntry {
+  version: string;
+  pubDate: string;
+  changes: string[];
+}
+
+export interface Commands {
+  sanitize_text: {
+    args: { text: string; sensitivity: Sensitivity; mode: RedactionMode; customPatterns: CustomPattern[] };
+    result: { sanitized: string; findings: Finding[]; leakScore: LeakScore };
+  };
+  scan_text: {
+    args: { text: string; sensitivity: Sensitivity; customPatterns: CustomPattern[] };
+    result: { findings: Finding[]; leakScore: LeakScore };
+  };
+  clean_clipboard: {
+    args: { sensitivity: Sensitivity; mode: RedactionMode; customPatterns: CustomPattern[] };
+    result: { findingsCount: number; leakScore: LeakScore; changed: boolean };
+  };
+  clean_file: {
+    args: { path: string; sensitivity: Sensitivity; mode: RedactionMode; customPatterns: CustomPattern[] };
+    result: { outputPath: string; findingsCount: number; leakScore: LeakScore; formatPreserved: boolean };
+  };
+  remember_settings: {
+    args: { sensitivity: Sensitivity; mode: RedactionMode };
+    result: null;
+  };
+  check_for_update: {
+    args: Record<string, never>;
+    result: {
+      updateAvailable: boolean;
+      currentVersion: string;
+      latestVersion: string;
+      downloadUrl: string;
+      notes: string;
+      history: ReleaseEntry[];
+    };
+  };
+}
+
+export interface FileFilter {
+  name: string;
+  /** Without the dot: "txt", "md". */
+  extensions: string[];
+}
+
+export interface OpenDialogOptions {
+  title?: string;
+  filters: FileFilter[];
+}
+
+export interface ShellServices {
+  "shell:open_url": { args: { url: string }; result: null };
+  "shell:open_path": { args: { path: string }; result: null };
+  "shell:reveal_item": { args: { path: string }; result: null };
+  /** The chosen file, or null when the dialog was cancelled. */
+  "shell:open_dialog": { args: OpenDialogOptions; result: string | null };
+}
+
+type Channel = Commands & ShellServices;
+
+export type CommandName = keyof Commands;
+export type CommandArgs<K extends CommandName> = Commands[K]["args"];
+export type CommandResult<K extends CommandName> = Commands[K]["result"];
+
+export interface Message {
+  cmd: string;
+  args: unknown;
+}
+
+export type Envelope<T> = { ok: true; value: T } | { ok: false; error: string };
+
+export interface QuilletMessageHandler {
+  postMessage(message: Message): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: { quillet?: QuilletMessageHandler } };
+  }
+}
+
+function messageHandler(): QuilletMessageHandler | undefined {
+  return globalThis.window?.webkit?.messageHandlers?.quillet;
+}
+
+// A failure from below the envelope (the handler missing, WebKit rejecting
+// the post) is turned into a string too, so callers handle one kind of error.
+function failureText(reason: unknown): string {
+  if (typeof reason === "string") return reason;
+  if (reason instanceof Error) return reason.message;
+  return String(reason);
+}
+
+function openEnvelope<T>(cmd: string, reply: unknown): T {
+  if (typeof reply === "object" && reply !== null && "ok" in reply) {
+    const envelope = reply as { ok: unknown; value?: unknown; error?: unknown };
+    if (envelope.ok === true && "value" in envelope) return envelope.value as T;
+    if (envelope.ok === false && typeof envelope.error === "string") throw envelope.error;
+  }
+  throw `${cmd}: malformed reply from the native side`;
+}
+
+async function send<K extends keyof Channel>(cmd: K, args: Channel[K]["args"]): Promise<Channel[K]["result"]> {
+  const handler = messageHandler();
+  if (!handler) throw `${cmd}: the native bridge is not available`;
+  let reply: unknown;
+  try {
+    reply = await handler.postMessage({ cmd, args });
+  } catch (reason) {
+    throw failureText(reason);
+  }
+  return openEnvelope<Channel[K]["result"]>(cmd, reply);
+}
+
+/** Runs a command; rejects with the native side's error string. */
+export function invoke<K extends CommandName>(name: K, args: CommandArgs<K>): Promise<CommandResult<K>> {
+  return send(name, args);
+}
+
+export function openUrl(url: string): Promise<null> {
+  return send("shell:open_url", { url });
+}
+
+export function openPath(path: string): Promise<null> {
+  return send("shell:open_path", { path });
+}
+
+export function revealItem(path: string): Promise<null> {
+  return send("shell:reveal_item", { path });
+}
+
+export function openFileDialog(options: OpenDialogOptions): Promise<string | null> {
+  return send("shell:open_dialog", options);
+}
