@@ -19,6 +19,22 @@ PACKAGES=(
   ca-certificates
   openssl
   python3
+  # the desktop application
+  libgtk-3-dev
+  libwebkit2gtk-4.1-dev
+  libx11-dev
+  libayatana-appindicator3-1
+  # the end-to-end suite: a display, a session bus, keys, clipboard, WebDriver
+  xvfb
+  dbus
+  xdotool
+  xclip
+  webkit2gtk-driver
+  python3-gi
+  gir1.2-glib-2.0
+  python3-xlib
+  imagemagick
+  procps
 )
 
 # The interface is built with Node.js and npm. A machine that has them from

@@ -5,6 +5,7 @@
 # usage: scripts/run-e2e.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+shift || true
 here=$(cd "$(dirname "$0")/.." && pwd)
 work="$build/e2e"
 rm -rf "$work"
@@ -25,4 +26,4 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export NO_AT_BRIDGE=1 QUILLET_BUILD_DIR="$build" QUILLET_E2E_DIR="$work"
 
 cd "$here/tests/e2e"
-dbus-run-session -- /usr/bin/python3 test_app.py
+dbus-run-session -- /usr/bin/python3 test_app.py "$@"

@@ -15,7 +15,8 @@ class AppProcess:
                                         env=env or os.environ.copy())
 
     def wait_window(self, timeout=30.0):
-        return wait_for(lambda: (find_windows(TITLE) or [None])[0], timeout, what="the main window")
+        return wait_for(lambda: (find_windows(TITLE, visible_only=True) or [None])[0], timeout,
+                        what="the main window")
 
     def running(self):
         return self.process.poll() is None

@@ -19,8 +19,9 @@ def wait_for(predicate, timeout=15.0, interval=0.1, what="condition"):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-def find_windows(title):
-    result = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], capture_output=True, text=True)
+def find_windows(title, visible_only=False):
+    command = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else []) + ["--name", f"^{title}$"]
+    result = subprocess.run(command, capture_output=True, text=True)
     return [int(line) for line in result.stdout.split()]
 
 

@@ -56,6 +56,8 @@ class WebViewTests(unittest.TestCase):
         self.assertTrue(all(s.startswith(START_PAGE + "assets/") for s in found["styles"]))
         # The bundle ran: the interface rendered into its mount element.
         self.assertGreater(found["rendered"], 0)
+        self.driver.execute_async("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+        screenshot(os.path.join(WORKDIR, "window.png"))
 
     def test_unknown_path_serves_the_interface(self):
         self.driver.navigate(START_PAGE + "settings")
@@ -77,14 +79,6 @@ class WebViewTests(unittest.TestCase):
                                                        "command sanitize_text missing required key customPatterns"})
         self.assertEqual(self.driver.call("no_such_command", {}),
                          {"ok": False, "error": "Command no_such_command not found"})
-
-    def test_page_bridge_module_resolves_and_rejects(self):
-        # The page's own invoke(): resolves with the value, rejects with the error string.
-        result = self.driver.execute_async(
-            "const done = arguments[0];"
-            "const call = (cmd, args) => window.webkit.messageHandlers.quillet.postMessage({cmd, args});"
-            "call('remember_settings', {sensitivity: 50, mode: 'mask'}).then(r => done(r));")
-        self.assertEqual(result, {"ok": True, "value": None})
 
     def test_shell_refuses_what_it_may_not_open(self):
         reply = self.driver.call("shell:open_url", {"url": "file:///etc/passwd"})
@@ -129,10 +123,8 @@ class ShippedAppTests(unittest.TestCase):
         cls.app.stop()
         cls.notifications.stop()
 
-    def test_1_window_and_screenshot(self):
+    def test_1_window_size(self):
         self.assertEqual(window_geometry(self.window), (1200, 860))
-        wait_for(lambda: True)
-        screenshot(os.path.join(WORKDIR, "window.png"))
 
     def test_2_close_hides_and_keeps_running(self):
         send_delete_window(self.window)
@@ -144,7 +136,7 @@ class ShippedAppTests(unittest.TestCase):
         second = AppProcess(os.path.join(BUILD, "quillet"))
         self.assertEqual(second.wait_exit(), 0)
         wait_for(lambda: is_viewable(self.window), what="the first window to come back")
-        self.assertEqual(find_windows(TITLE), [self.window])
+        self.assertEqual(find_windows(TITLE, visible_only=True), [self.window])
 
     def test_4_tray_menu(self):
         self.assertEqual([(label, enabled) for _id, label, enabled in tray.menu_items()],

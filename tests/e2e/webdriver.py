@@ -15,6 +15,7 @@ def free_port():
 
 class WebDriver:
     def __init__(self, binary):
+        self.binary = binary
         self.port = free_port()
         self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -64,8 +65,19 @@ class WebDriver:
             ".then(done, (error) => done({rejected: String(error)}));", name, args)
 
     def quit(self):
+        """Ends the session and the application. Closing only hides quillet's
+        window, so the driver's own close answers "no such window" and the
+        process is ended here, as its Quit item would."""
         try:
             self._request("DELETE", f"/session/{self.session}")
-        finally:
-            self.driver.terminate()
-            self.driver.wait()
+        except AssertionError:
+            pass
+        subprocess.run(["pkill", "-TERM", "-f", "^" + self.binary], check=False)
+        deadline = time.monotonic() + 10
+        while subprocess.run(["pgrep", "-f", "^" + self.binary], capture_output=True).returncode == 0:
+            if time.monotonic() > deadline:
+                subprocess.run(["pkill", "-KILL", "-f", "^" + self.binary], check=False)
+                break
+            time.sleep(0.1)
+        self.driver.terminate()
+        self.driver.wait()
