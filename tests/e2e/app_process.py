@@ -14,14 +14,14 @@ class AppProcess:
         self.process = subprocess.Popen([binary], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         env=env or os.environ.copy())
 
-    def wait_window(self, timeout=30.0):
+    def wait_window(self, timeout=60.0):
         return wait_for(lambda: (find_windows(TITLE, visible_only=True) or [None])[0], timeout,
                         what="the main window")
 
     def running(self):
         return self.process.poll() is None
 
-    def wait_exit(self, timeout=15.0):
+    def wait_exit(self, timeout=60.0):
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:

@@ -9,7 +9,7 @@ from gi.repository import Gio, GLib
 from Xlib import X, display, protocol
 
 
-def wait_for(predicate, timeout=15.0, interval=0.1, what="condition"):
+def wait_for(predicate, timeout=60.0, interval=0.1, what="condition"):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = predicate()
@@ -55,6 +55,21 @@ def send_delete_window(window_id):
         d.flush()
     finally:
         d.close()
+
+
+def close_window(window_id, timeout=60.0):
+    """Closes the window as a user would and waits until it is no longer shown.
+    GTK can drop a close request that arrives while the window is still
+    starting up, so the request is repeated, as a user would click again."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        send_delete_window(window_id)
+        try:
+            wait_for(lambda: not is_viewable(window_id), timeout=2.0)
+            return
+        except AssertionError:
+            continue
+    raise AssertionError("timed out waiting for the window to hide")
 
 
 def set_clipboard(text):

@@ -7,8 +7,8 @@ import sys
 import unittest
 
 from app_process import TITLE, AppProcess
-from desktop import (Notifications, find_windows, get_clipboard, is_viewable, press_keys, screenshot,
-                     send_delete_window, set_clipboard, wait_for, window_geometry)
+from desktop import (Notifications, close_window, find_windows, get_clipboard, is_viewable, press_keys, screenshot,
+                     set_clipboard, wait_for, window_geometry)
 import tray
 from webdriver import WebDriver
 
@@ -127,8 +127,7 @@ class ShippedAppTests(unittest.TestCase):
         self.assertEqual(window_geometry(self.window), (1200, 860))
 
     def test_2_close_hides_and_keeps_running(self):
-        send_delete_window(self.window)
-        wait_for(lambda: not is_viewable(self.window), what="the window to hide")
+        close_window(self.window)
         self.assertTrue(self.app.running())
         self.assertEqual(tray.item_property("Status"), "Active")
 
@@ -154,8 +153,7 @@ class ShippedAppTests(unittest.TestCase):
         self.assertEqual(get_clipboard(), "nothing secret here")
 
     def test_6_shortcut_cleans_while_hidden(self):
-        send_delete_window(self.window)
-        wait_for(lambda: not is_viewable(self.window))
+        close_window(self.window)
         before = len(self.notifications.bodies())
         set_clipboard("mail a@b.co")
         press_keys("ctrl+shift+v")
