@@ -4,3 +4,4 @@ set -euo pipefail
 build=${1:-build}
 "$build/bench/clean_text_bench"
 "$(dirname "$0")/compare-ripgrep.sh" "$build"
+"$(dirname "$0")/startup.sh" "$build"
