@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "utf8.hpp"
+#include "regex/utf8.hpp"
 
 namespace quillet::core {
 namespace {
@@ -39,9 +39,9 @@ std::string placeholder_name(std::string_view label) {
   };
   std::vector<Char> chars;
   for (std::size_t pos = 0; pos < label.size();) {
-    const auto d = utf8::decode(label, pos);
-    chars.push_back({pos, d.length, is_white_space(d.code_point)});
-    pos += d.length;
+    const std::size_t start = pos;
+    const char32_t c = regex::decode_utf8(label, pos);
+    chars.push_back({start, pos - start, is_white_space(c)});
   }
   std::size_t first = 0;
   std::size_t last = chars.size();
