@@ -35,6 +35,9 @@ PACKAGES=(
   python3-xlib
   imagemagick
   procps
+  # packaging: dpkg-shlibdeps for the .deb's dependencies
+  dpkg-dev
+  desktop-file-utils
 )
 
 # The interface is built with Node.js and npm. A machine that has them from

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the .deb, unpacks it into a scratch root and checks what it installs
+# and what it depends on.
+# usage: tests/packaging/check-deb.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+(cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
+deb=$(ls "$scratch"/out/quillet_*.deb)
+dpkg -x "$deb" "$scratch/root"
+
+fail() { echo "check-deb: $*" >&2; exit 1; }
+for file in usr/bin/quillet usr/share/applications/quillet.desktop \
+            usr/share/icons/hicolor/32x32/apps/quillet.png usr/share/icons/hicolor/128x128/apps/quillet.png \
+            usr/share/icons/hicolor/256x256/apps/quillet.png usr/share/icons/hicolor/scalable/apps/quillet.svg; do
+  [[ -e "$scratch/root/$file" ]] || fail "missing $file"
+done
+[[ -x "$scratch/root/usr/bin/quillet" ]] || fail "quillet is not executable"
+
+desktop="$scratch/root/usr/share/applications/quillet.desktop"
+grep -qx 'Name=quillet' "$desktop" || fail "desktop entry: Name"
+grep -qx 'Comment=quillet — local prompt sanitizer' "$desktop" || fail "desktop entry: Comment"
+grep -qx 'Icon=quillet' "$desktop" || fail "desktop entry: Icon"
+grep -qx 'Categories=Utility;Security;' "$desktop" || fail "desktop entry: Categories"
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libgtk-3-0 libwebkit2gtk-4.1-0 libre2-9 libicu72 libcurl4 libbrotli1 "libayatana-appindicator3-1 | libappindicator3-1" libx11-6; do
+  [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+[[ $(dpkg-deb -f "$deb" Version) == 0.1.1 ]] || fail "version"
+echo "check-deb: $(basename "$deb") installs its files; Depends: $depends"
