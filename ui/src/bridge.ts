@@ -73,8 +73,9 @@ export interface Commands {
       updateAvailable: boolean;
       currentVersion: string;
       latestVersion: string;
-      downloadUrl: string;
-      notes: string;
+      /** Null when no build for this platform is published. */
+      downloadUrl: string | null;
+      notes: string | null;
       history: ReleaseEntry[];
     };
   };
@@ -104,6 +105,11 @@ type Channel = Commands & ShellServices;
 export type CommandName = keyof Commands;
 export type CommandArgs<K extends CommandName> = Commands[K]["args"];
 export type CommandResult<K extends CommandName> = Commands[K]["result"];
+
+export type SanitizeResult = CommandResult<"sanitize_text">;
+export type ClipboardCleanResult = CommandResult<"clean_clipboard">;
+export type FileCleanResult = CommandResult<"clean_file">;
+export type UpdateCheckResult = CommandResult<"check_for_update">;
 
 export interface Message {
   cmd: string;

@@ -1,0 +1,64 @@
+import { riskBand } from "./risk";
+import type { Theme } from "./storage";
+
+export type View = "sanitize" | "regex" | "help";
+
+const VIEWS: ReadonlyArray<[View, string]> = [
+  ["sanitize", "Sanitize"],
+  ["regex", "Regex Builder"],
+  ["help", "Help"],
+];
+
+interface HeaderProps {
+  view: View;
+  onView(view: View): void;
+  /** The Leak Score to show; the badges only appear on the Sanitize view. */
+  score: number;
+  theme: Theme;
+  onToggleTheme(): void;
+}
+
+export function Header({ view, onView, score, theme, onToggleTheme }: HeaderProps) {
+  const band = riskBand(score);
+  return (
+    <header class="frame-header">
+      <div class="brand">
+        <div class="logo">QuilLET</div>
+        <div class="tagline">
+          Keep the Intelligence. Lose the Leak. — everything below runs locally, nothing leaves this machine.
+        </div>
+      </div>
+      <div class="header-controls">
+        <nav class="nav" aria-label="Views">
+          {VIEWS.map(([id, label]) => (
+            <button
+              key={id}
+              type="button"
+              class={id === view ? "nav-button is-active" : "nav-button"}
+              aria-current={id === view ? "page" : undefined}
+              data-view={id}
+              onClick={() => onView(id)}
+            >
+              {label}
+            </button>
+          ))}
+        </nav>
+        {view === "sanitize" && (
+          <div class="badges">
+            <div class={`badge tone-${band.tone}`} data-badge="score">
+              <span class="badge-label">Leak Score</span>
+              <span class="badge-value">{score}</span>
+            </div>
+            <div class={`badge tone-${band.tone}`} data-badge="risk">
+              <span class="badge-label">Risk</span>
+              <span class="badge-value">{band.label}</span>
+            </div>
+          </div>
+        )}
+        <button type="button" class="theme-button" title="Toggle light / dark theme" onClick={onToggleTheme}>
+          {theme === "dark" ? "☀ Light" : "☾ Dark"}
+        </button>
+      </div>
+    </header>
+  );
+}

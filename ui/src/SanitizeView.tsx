@@ -1,0 +1,115 @@
+import type { ComponentChildren } from "preact";
+import type { RedactionMode, SanitizeResult } from "./bridge";
+import { findingChips } from "./findings";
+import { customPatternLine } from "./messages";
+
+const MODES: readonly RedactionMode[] = ["mask", "tokenize", "remove"];
+
+interface SanitizeViewProps {
+  text: string;
+  onText(text: string): void;
+  sensitivity: number;
+  onSensitivity(value: number): void;
+  mode: RedactionMode;
+  onMode(mode: RedactionMode): void;
+  patternCount: number;
+  onManagePatterns(): void;
+  result: SanitizeResult | null;
+  scanning: boolean;
+  copyStatus: string;
+  onCopy(): void;
+  /** The strips above and below the text columns. */
+  above: ComponentChildren;
+  below: ComponentChildren;
+}
+
+export function SanitizeView(props: SanitizeViewProps) {
+  const { result } = props;
+  const chips = result ? findingChips(result.findings) : [];
+  return (
+    <section class="view sanitize-view" aria-label="Sanitize">
+      {props.above}
+
+      <div class="settings-row">
+        <label class="sensitivity">
+          <span class="setting-label">Sensitivity</span>
+          <input
+            type="range"
+            min={0}
+            max={100}
+            step={1}
+            value={props.sensitivity}
+            onInput={(event) => props.onSensitivity(Number(event.currentTarget.value))}
+          />
+          <span class="sensitivity-value">{props.sensitivity}</span>
+        </label>
+        <div class="mode-buttons" role="group" aria-label="Redaction mode">
+          {MODES.map((mode) => (
+            <button
+              key={mode}
+              type="button"
+              class={mode === props.mode ? "mode-button is-active" : "mode-button"}
+              aria-pressed={mode === props.mode}
+              data-mode={mode}
+              onClick={() => props.onMode(mode)}
+            >
+              {mode.toUpperCase()}
+            </button>
+          ))}
+        </div>
+      </div>
+
+      <div class="pattern-line">
+        <span>{customPatternLine(props.patternCount)}</span>
+        <button type="button" class="text-button" onClick={props.onManagePatterns}>
+          Manage in Regex Builder →
+        </button>
+      </div>
+
+      <div class="columns">
+        <div class="column">
+          <div class="caption-row">
+            <label class="caption" for="raw-prompt">
+              Raw Prompt
+            </label>
+          </div>
+          <textarea
+            id="raw-prompt"
+            class="raw-prompt"
+            spellcheck={false}
+            value={props.text}
+            onInput={(event) => props.onText(event.currentTarget.value)}
+          />
+        </div>
+        <div class="column">
+          <div class="caption-row">
+            <span class="caption">
+              Sanitized Output {props.scanning && <span class="scanning">· scanning…</span>}
+            </span>
+            <button type="button" class="small-button copy-button" onClick={props.onCopy}>
+              Copy Safe Prompt
+            </button>
+          </div>
+          <div class="sanitized-output" aria-live="polite">
+            {result ? result.sanitized : ""}
+          </div>
+          {props.copyStatus && <div class="copy-status">{props.copyStatus}</div>}
+        </div>
+      </div>
+
+      <div class="findings-row">
+        {chips.length === 0 ? (
+          <span class="no-leaks">No leaks found at this sensitivity.</span>
+        ) : (
+          chips.map((chip) => (
+            <span key={chip.label} class="chip">
+              {chip.label} × {chip.count}
+            </span>
+          ))
+        )}
+      </div>
+
+      {props.below}
+    </section>
+  );
+}

@@ -1,0 +1,125 @@
+// The strips' actions: which calls they make with what, and the status each
+// outcome leaves. The bridge is passed in so the calls can be checked apart
+// from the page.
+import type {
+  CommandArgs,
+  CommandName,
+  CommandResult,
+  CustomPattern,
+  OpenDialogOptions,
+  RedactionMode,
+  UpdateCheckResult,
+} from "./bridge";
+import {
+  clipboardCleaned,
+  clipboardFailed,
+  fileCleaned,
+  fileFailed,
+  updateChecked,
+  updateFailed,
+} from "./messages";
+
+export interface Calls {
+  invoke<K extends CommandName>(name: K, args: CommandArgs<K>): Promise<CommandResult<K>>;
+  openFileDialog(options: OpenDialogOptions): Promise<unknown>;
+}
+
+/** What every scanning command is given besides its own input. */
+export interface ScanSettings {
+  sensitivity: number;
+  mode: RedactionMode;
+  customPatterns: CustomPattern[];
+}
+
+// The backend rejects anything but an integer byte; the slider gives one,
+// this keeps a stray fraction from failing every call.
+function scanArgs(settings: ScanSettings): ScanSettings {
+  return {
+    sensitivity: Math.round(settings.sensitivity),
+    mode: settings.mode,
+    customPatterns: settings.customPatterns,
+  };
+}
+
+export function sanitizeArgs(text: string, settings: ScanSettings): CommandArgs<"sanitize_text"> {
+  const { sensitivity, mode, customPatterns } = scanArgs(settings);
+  return { text, sensitivity, mode, customPatterns };
+}
+
+export function rememberArgs(settings: Pick<ScanSettings, "sensitivity" | "mode">): CommandArgs<"remember_settings"> {
+  return { sensitivity: Math.round(settings.sensitivity), mode: settings.mode };
+}
+
+// Errors come over the bridge as strings; anything else is shown as best it can be.
+function errorText(reason: unknown): string {
+  if (typeof reason === "string") return reason;
+  if (reason instanceof Error) return reason.message;
+  return String(reason);
+}
+
+/** Cleans the system clipboard; resolves with the status to show. */
+export async function cleanClipboard(calls: Calls, settings: ScanSettings): Promise<string> {
+  try {
+    const result = await calls.invoke("clean_clipboard", scanArgs(settings));
+    return clipboardCleaned(result.findingsCount);
+  } catch (reason) {
+    return clipboardFailed(errorText(reason));
+  }
+}
+
+export const FILE_DIALOG: OpenDialogOptions = {
+  title: "Choose a file to clean",
+  filters: [
+    {
+      name: "Text, PDF, DOCX, and Spreadsheets",
+      extensions: [
+        "txt", "md", "json", "yaml", "yml", "csv", "tsv", "log", "xml", "html", "htm", "ini", "conf", "env",
+        "toml", "js", "ts", "tsx", "jsx", "py", "rs", "go", "java", "c", "cpp", "h", "rb", "php", "sql",
+        "pdf", "docx", "xlsx", "xls", "xlsm", "ods",
+      ],
+    },
+    { name: "All Files", extensions: ["*"] },
+  ],
+};
+
+export interface FileOutcome {
+  status: string;
+  /** The written copy, when there is one to open. */
+  outputPath: string | null;
+}
+
+/**
+ * Asks for a file and cleans it. Resolves with null when no single file was
+ * chosen, leaving the previous outcome alone; `started` runs once cleaning
+ * begins.
+ */
+export async function cleanFile(calls: Calls, settings: ScanSettings, started: () => void): Promise<FileOutcome | null> {
+  let chosen: unknown;
+  try {
+    chosen = await calls.openFileDialog(FILE_DIALOG);
+  } catch {
+    return null;
+  }
+  if (typeof chosen !== "string") return null;
+  started();
+  try {
+    const result = await calls.invoke("clean_file", { path: chosen, ...scanArgs(settings) });
+    return { status: fileCleaned(result), outputPath: result.outputPath };
+  } catch (reason) {
+    return { status: fileFailed(errorText(reason)), outputPath: null };
+  }
+}
+
+export interface UpdateOutcome {
+  status: string;
+  result: UpdateCheckResult | null;
+}
+
+export async function checkForUpdate(calls: Calls): Promise<UpdateOutcome> {
+  try {
+    const result = await calls.invoke("check_for_update", {});
+    return { status: updateChecked(result), result };
+  } catch (reason) {
+    return { status: updateFailed(errorText(reason)), result: null };
+  }
+}

@@ -1,0 +1,90 @@
+import { describe, expect, it } from "vitest";
+import type { UpdateCheckResult } from "./bridge";
+import {
+  clipboardCleaned,
+  customPatternLine,
+  downloadTarget,
+  fileCleaned,
+  releaseDate,
+  updateChecked,
+  updateChecking,
+} from "./messages";
+
+describe("pluralised statuses", () => {
+  it.each([
+    [0, "No custom patterns yet."],
+    [1, "1 custom pattern active."],
+    [2, "2 custom patterns active."],
+    [11, "11 custom patterns active."],
+  ])("custom-pattern line for %i", (count, expected) => {
+    expect(customPatternLine(count)).toBe(expected);
+  });
+
+  it.each([
+    [0, "Clipboard is already clean."],
+    [1, "1 leak cleaned from your clipboard."],
+    [2, "2 leaks cleaned from your clipboard."],
+    [21, "21 leaks cleaned from your clipboard."],
+  ])("clipboard status for %i findings", (count, expected) => {
+    expect(clipboardCleaned(count)).toBe(expected);
+  });
+
+  it.each([
+    [1, true, "1 leak cleaned. Wrote a cleaned copy in the original format:"],
+    [0, true, "0 leaks cleaned. Wrote a cleaned copy in the original format:"],
+    [3, true, "3 leaks cleaned. Wrote a cleaned copy in the original format:"],
+    [
+      1,
+      false,
+      "1 leak cleaned. This format can't be rewritten in place, so the text was extracted to a plain .txt instead:",
+    ],
+    [
+      5,
+      false,
+      "5 leaks cleaned. This format can't be rewritten in place, so the text was extracted to a plain .txt instead:",
+    ],
+  ])("file status for %i findings, format kept: %s", (findingsCount, formatPreserved, expected) => {
+    expect(fileCleaned({ findingsCount, formatPreserved })).toBe(expected);
+  });
+});
+
+describe("update strip", () => {
+  const result = (changes: Partial<UpdateCheckResult>): UpdateCheckResult => ({
+    updateAvailable: false,
+    currentVersion: "0.1.1",
+    latestVersion: "0.1.1",
+    downloadUrl: "https://updates.example/quillet-linux.tar.gz",
+    notes: null,
+    history: [],
+    ...changes,
+  });
+
+  it("names the host it checks", () => {
+    expect(updateChecking("updates.example:8443")).toBe("Checking updates.example:8443 for a newer version…");
+  });
+
+  it.each([
+    [result({}), "You're up to date (0.1.1)."],
+    [result({ updateAvailable: true, latestVersion: "0.2.0-beta.1" }), "Version 0.2.0-beta.1 is available (you're on 0.1.1)."],
+  ])("status of a finished check %#", (checked, expected) => {
+    expect(updateChecked(checked)).toBe(expected);
+  });
+
+  it.each([
+    ["an available update with a download", result({ updateAvailable: true }), "https://updates.example/quillet-linux.tar.gz"],
+    ["an available update without a download", result({ updateAvailable: true, downloadUrl: null }), null],
+    ["an available update with an empty download", result({ updateAvailable: true, downloadUrl: "" }), null],
+    ["no update, even with a download", result({}), null],
+    ["no result", null, null],
+  ])("the Download button for %s", (_name, checked, expected) => {
+    expect(downloadTarget(checked)).toBe(expected);
+  });
+
+  it.each([
+    ["2024-05-01T12:30:00Z", "2024-05-01"],
+    ["2024-05-01", "2024-05-01"],
+    ["May 2024", "May 2024"],
+  ])("release date of %s", (pubDate, expected) => {
+    expect(releaseDate(pubDate)).toBe(expected);
+  });
+});

@@ -1,0 +1,59 @@
+// Status texts of the Sanitize view and its strips, chosen from a result.
+import type { FileCleanResult, UpdateCheckResult } from "./bridge";
+
+export const COPIED = "Copied sanitized text to clipboard.";
+export const SCANNING_CLIPBOARD = "Scanning clipboard…";
+export const CLEANING_FILE = "Cleaning file…";
+
+function leaks(count: number): string {
+  return count === 1 ? `${count} leak` : `${count} leaks`;
+}
+
+export function customPatternLine(count: number): string {
+  if (count === 0) return "No custom patterns yet.";
+  return count === 1 ? `${count} custom pattern active.` : `${count} custom patterns active.`;
+}
+
+export function clipboardCleaned(findingsCount: number): string {
+  if (findingsCount === 0) return "Clipboard is already clean.";
+  return `${leaks(findingsCount)} cleaned from your clipboard.`;
+}
+
+export function clipboardFailed(error: string): string {
+  return `Couldn't read clipboard: ${error}`;
+}
+
+export function fileCleaned(result: Pick<FileCleanResult, "findingsCount" | "formatPreserved">): string {
+  const outcome = result.formatPreserved
+    ? ". Wrote a cleaned copy in the original format:"
+    : ". This format can't be rewritten in place, so the text was extracted to a plain .txt instead:";
+  return `${leaks(result.findingsCount)} cleaned${outcome}`;
+}
+
+export function fileFailed(error: string): string {
+  return `Couldn't clean file: ${error}`;
+}
+
+export function updateChecking(host: string): string {
+  return `Checking ${host} for a newer version…`;
+}
+
+export function updateChecked(result: Pick<UpdateCheckResult, "updateAvailable" | "currentVersion" | "latestVersion">): string {
+  return result.updateAvailable
+    ? `Version ${result.latestVersion} is available (you're on ${result.currentVersion}).`
+    : `You're up to date (${result.currentVersion}).`;
+}
+
+export function updateFailed(error: string): string {
+  return `Couldn't check for updates: ${error}`;
+}
+
+/** The Download button needs somewhere to send the user. */
+export function downloadTarget(result: UpdateCheckResult | null): string | null {
+  return result?.updateAvailable && result.downloadUrl ? result.downloadUrl : null;
+}
+
+/** A release's date; the manifest may give a full timestamp. */
+export function releaseDate(pubDate: string): string {
+  return pubDate.slice(0, 10);
+}
