@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "regex/exact_compiler.hpp"
+#include "regex/exact_matcher.hpp"
 #include "regex/parser.hpp"
 #include "regex/pattern_impl.hpp"
 #include "regex/re2_emitter.hpp"
@@ -39,6 +41,11 @@ Result<std::shared_ptr<const Pattern>> build(std::string_view source) {
   if (!impl->re2->ok()) return make_error("regex: " + impl->re2->error());
   if (static_cast<std::size_t>(impl->re2->NumberOfCapturingGroups()) != impl->syntax.capture_count) {
     return make_error("regex: internal error: RE2 counts the groups differently");
+  }
+  if (impl->syntax.uses_word_boundary) {
+    Result<ExactProgram> exact = compile_exact(impl->syntax);
+    if (!exact) return make_error("regex: " + exact.error());
+    impl->exact = std::move(exact.value());
   }
   return std::make_shared<const Pattern>(std::move(impl));
 }
@@ -100,13 +107,11 @@ void Pattern::for_each_match(const Subject& subject, std::size_t groups,
   // The whole match is always reported; groups beyond the pattern's are not.
   const std::size_t wanted = std::clamp<std::size_t>(groups, 1, capture_count() + 1);
 
-  // The choice of matcher. RE2's \b and \B know only ASCII word characters,
-  // which is exact unless a pattern with word boundaries meets a text holding
-  // non-ASCII word characters. That case belongs to the exact Unicode matcher
-  // (a Pike VM over impl_->syntax), which is not built yet: until it is, RE2
-  // runs these texts too and may misplace boundaries beside such characters.
-  if (impl_->syntax.uses_word_boundary && subject.has_non_ascii_word_char()) {
-    // Exact matcher goes here.
+  // RE2's \b and \B know only ASCII word characters; where that could
+  // matter for this text the exact matcher runs instead.
+  if (impl_->exact && needs_exact_matcher(*impl_->exact, subject)) {
+    for_each_exact_match(*impl_->exact, subject.text(), wanted, on_match);
+    return;
   }
   run_re2(*impl_->re2, subject.text(), wanted, on_match);
 }
