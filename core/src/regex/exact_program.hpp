@@ -61,6 +61,9 @@ struct ExactProgram {
   // here; meaningless when `can_start_empty`.
   std::array<bool, 256> first_bytes{};
   bool can_start_empty = false;
+  // A CONTEXT_* bit that must hold wherever a match starts (the \b of
+  // "\bword"), or 0.
+  std::uint32_t start_context = 0;
 };
 
 }  // namespace quillet::core::regex

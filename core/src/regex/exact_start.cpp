@@ -63,6 +63,16 @@ void analyse_start(ExactProgram& program) {
     }
   }
   program.anchored = !consumes && !program.can_start_empty;
+
+  // An assertion reached before any branch guards every match.
+  program.start_context = 0;
+  for (std::uint32_t pc = program.start; program.insts[pc].op == Op::SAVE || program.insts[pc].op == Op::ASSERT;
+       pc = program.insts[pc].next) {
+    if (program.insts[pc].op == Op::ASSERT) {
+      program.start_context = program.insts[pc].arg;
+      break;
+    }
+  }
 }
 
 }  // namespace quillet::core::regex

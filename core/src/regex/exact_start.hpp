@@ -6,7 +6,7 @@
 
 namespace quillet::core::regex {
 
-// Fills program.anchored, first_bytes and can_start_empty.
+// Fills program.anchored, first_bytes, can_start_empty and start_context.
 void analyse_start(ExactProgram& program);
 
 }  // namespace quillet::core::regex

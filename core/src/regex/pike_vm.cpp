@@ -38,21 +38,33 @@ PikeVm::Cursor PikeVm::advance(std::string_view text, const Cursor& cursor) cons
   return next;
 }
 
-bool PikeVm::may_start_at(std::string_view text, std::size_t at) const {
+// Scalars rather than a Cursor, so the search loop can keep its cursor in
+// registers.
+inline bool PikeVm::may_start_at(std::string_view text, std::size_t at, std::uint32_t context) const {
+  if (program_.start_context != 0 && (context & program_.start_context) == 0) return false;
   if (at == 0 || program_.can_start_empty) return true;
   if (program_.anchored || at >= text.size()) return false;
   return program_.first_bytes[static_cast<unsigned char>(text[at])];
 }
 
-// The first offset from `at` where a match could start, or NO_POSITION.
-// Offset 0 is always a candidate: paths behind \A count only there. A byte
-// in first_bytes is never a continuation byte, so it starts a unit.
-std::size_t PikeVm::next_start(std::string_view text, std::size_t at) const {
-  if (at == 0 || program_.can_start_empty) return at;
-  if (program_.anchored) return NO_POSITION;
+// Moves `cursor` to the first position from it where a match could start;
+// false when there is none. Offset 0 is always tried, since paths behind \A
+// count only there. A byte in first_bytes is never a continuation byte, so
+// the scan stops only where a unit starts.
+bool PikeVm::seek_start(std::string_view text, Cursor& cursor) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  while (at < text.size() && !program_.first_bytes[bytes[at]]) ++at;
-  return at < text.size() ? at : NO_POSITION;
+  while (!may_start_at(text, cursor.at, cursor.context)) {
+    if (cursor.at >= text.size() || program_.anchored) return false;
+    if (program_.can_start_empty) {
+      cursor = advance(text, cursor);
+      continue;
+    }
+    std::size_t at = cursor.at + cursor.current.length;
+    while (at < text.size() && !program_.first_bytes[bytes[at]]) ++at;
+    if (at >= text.size()) return false;
+    cursor = cursor_at(text, at);
+  }
+  return true;
 }
 
 void PikeVm::new_generation() {
@@ -67,17 +79,9 @@ void PikeVm::new_generation() {
 // scratch_. An instruction already visited at this position is not entered
 // again: the earlier visit had higher priority, and this is what stops a
 // repeat of something empty from looping.
-void PikeVm::add_thread(ThreadList& list, std::uint32_t start, std::uint32_t context, std::size_t at) {
+void PikeVm::add_thread(ThreadList& list, std::uint32_t pc, std::uint32_t context, std::size_t at) {
   const std::vector<Inst>& insts = program_.insts;
-  stack_.push_back(Frame{start, Frame::EXPLORE, 0});
-  while (!stack_.empty()) {
-    const Frame frame = stack_.back();
-    stack_.pop_back();
-    if (frame.slot != Frame::EXPLORE) {
-      scratch_[frame.slot] = frame.value;
-      continue;
-    }
-    std::uint32_t pc = frame.pc;
+  for (;;) {
     while (seen_[pc] != generation_) {
       seen_[pc] = generation_;
       const Inst& inst = insts[pc];
@@ -92,10 +96,22 @@ void PikeVm::add_thread(ThreadList& list, std::uint32_t start, std::uint32_t con
         if ((context & inst.arg) == 0) break;
       } else {
         list.pcs[list.size++] = pc;
-        std::copy_n(scratch_.data(), slot_count_, list.slots.data() + pc * slot_count_);
+        std::size_t* row = list.slots.data() + pc * slot_count_;
+        for (std::size_t i = 0; i < slot_count_; ++i) row[i] = scratch_[i];
         break;
       }
       pc = inst.next;
+    }
+    // Undo this branch's captures back to the next branch still to explore.
+    for (;;) {
+      if (stack_.empty()) return;
+      const Frame frame = stack_.back();
+      stack_.pop_back();
+      if (frame.slot == Frame::EXPLORE) {
+        pc = frame.pc;
+        break;
+      }
+      scratch_[frame.slot] = frame.value;
     }
   }
 }
@@ -111,16 +127,13 @@ bool PikeVm::search(std::string_view text, std::size_t from, std::span<std::size
   for (;;) {
     if (!matched) {
       if (current->size == 0) {
-        const std::size_t start = next_start(text, cursor.at);
-        if (start == NO_POSITION) break;
-        if (start != cursor.at) {
-          cursor = cursor_at(text, start);
-          new_generation();
-        }
+        const std::size_t before = cursor.at;
+        if (!seek_start(text, cursor)) break;
+        if (cursor.at != before) new_generation();
       }
       // Started last, so below every thread already running: those began
       // further left.
-      if (may_start_at(text, cursor.at)) {
+      if (may_start_at(text, cursor.at, cursor.context)) {
         std::fill(scratch_.begin(), scratch_.end(), NO_POSITION);
         add_thread(*current, program_.start, cursor.context, cursor.at);
       }
@@ -133,8 +146,14 @@ bool PikeVm::search(std::string_view text, std::size_t from, std::span<std::size
       continue;
     }
 
+    // The cursor one unit on, field by field: copying whole Cursors in this
+    // loop costs a store-forwarding stall per character.
     const bool at_end = cursor.at >= text.size();
-    const Cursor after = at_end ? cursor : advance(text, cursor);
+    const std::size_t next_at = cursor.at + cursor.current.length;
+    const Unit next_unit = unit_at(text, next_at);
+    const bool next_is_word = program_.uses_word_boundary && is_word_unit(next_unit.code_point);
+    const std::uint32_t next_context = context_between(next_at, text.size(), cursor.current.code_point,
+                                                       cursor.current_is_word, next_unit.code_point, next_is_word);
     new_generation();
     next->size = 0;
     for (std::size_t i = 0; i < current->size; ++i) {
@@ -151,12 +170,26 @@ bool PikeVm::search(std::string_view text, std::size_t from, std::span<std::size
       const char32_t c = cursor.current.code_point;
       const bool step = inst.op == Op::CHAR ? c == inst.arg : program_.classes[inst.arg].contains(c);
       if (!step) continue;
-      std::copy_n(row, slot_count_, scratch_.begin());
-      add_thread(*next, inst.next, after.context, after.at);
+      const Op target = insts[inst.next].op;
+      if (target == Op::CHAR || target == Op::SET || target == Op::MATCH) {
+        // The common case, a step straight onto the next character test,
+        // needs no closure and no scratch slots.
+        if (seen_[inst.next] == generation_) continue;
+        seen_[inst.next] = generation_;
+        next->pcs[next->size++] = inst.next;
+        std::size_t* to = next->slots.data() + std::size_t{inst.next} * slot_count_;
+        for (std::size_t k = 0; k < slot_count_; ++k) to[k] = row[k];
+        continue;
+      }
+      for (std::size_t k = 0; k < slot_count_; ++k) scratch_[k] = row[k];
+      add_thread(*next, inst.next, next_context, next_at);
     }
     if (at_end) break;
     std::swap(current, next);
-    cursor = after;
+    cursor.at = next_at;
+    cursor.current = next_unit;
+    cursor.current_is_word = next_is_word;
+    cursor.context = next_context;
   }
   return matched;
 }

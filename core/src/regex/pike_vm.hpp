@@ -55,8 +55,8 @@ class PikeVm {
 
   Cursor cursor_at(std::string_view text, std::size_t at) const;
   Cursor advance(std::string_view text, const Cursor& cursor) const;
-  bool may_start_at(std::string_view text, std::size_t at) const;
-  std::size_t next_start(std::string_view text, std::size_t at) const;
+  bool may_start_at(std::string_view text, std::size_t at, std::uint32_t context) const;
+  bool seek_start(std::string_view text, Cursor& cursor) const;
   void add_thread(ThreadList& list, std::uint32_t pc, std::uint32_t context, std::size_t at);
   void new_generation();
 

@@ -2,17 +2,12 @@
 
 #include <unicode/utf8.h>
 
-#include "regex/exact_program.hpp"
 #include "regex/unicode_classes.hpp"
 
 namespace quillet::core::regex {
 namespace {
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-bool is_ascii_word(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 }  // namespace
 
@@ -42,19 +37,8 @@ Unit unit_before(std::string_view text, std::size_t at) {
   return Unit{INVALID_UNIT, 1};
 }
 
-bool is_word_unit(char32_t code_point) {
-  if (code_point < 0x80) return is_ascii_word(code_point);
+bool is_word_beyond_ascii(char32_t code_point) {
   return code_point <= MAX_CODE_POINT && is_word_code_point(code_point);
-}
-
-std::uint32_t context_between(std::size_t at, std::size_t size, char32_t before, bool before_is_word,
-                              char32_t after, bool after_is_word) {
-  std::uint32_t context = before_is_word != after_is_word ? CONTEXT_WORD_BOUNDARY : CONTEXT_NOT_WORD_BOUNDARY;
-  if (at == 0) context |= CONTEXT_TEXT_START | CONTEXT_LINE_START;
-  if (at == size) context |= CONTEXT_TEXT_END | CONTEXT_LINE_END;
-  if (before == '\n') context |= CONTEXT_LINE_START;
-  if (after == '\n') context |= CONTEXT_LINE_END;
-  return context;
 }
 
 }  // namespace quillet::core::regex
