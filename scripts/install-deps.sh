@@ -19,6 +19,10 @@ PACKAGES=(
   ca-certificates
   openssl
   python3
+  # file cleaning: ZIP packages, XML parts, PDF text
+  libzip-dev
+  libexpat1-dev
+  libpoppler-cpp-dev
   # the desktop application
   libgtk-3-dev
   libwebkit2gtk-4.1-dev

@@ -23,6 +23,8 @@ void install_text_commands(Dispatcher& dispatcher);
 void install_settings_commands(Dispatcher& dispatcher, LastSettings& last_settings);
 // check_for_update, answered from a worker thread.
 void install_update_commands(Dispatcher& dispatcher);
+// clean_file.
+void install_file_commands(Dispatcher& dispatcher);
 
 // clean_clipboard.
 void install_clipboard_commands(Dispatcher& dispatcher, ClipboardService& clipboard,

@@ -1,0 +1,28 @@
+// A workbook laid out as text for cleaning.
+//
+// For each sheet that can be read, in workbook order: "# " and its name on
+// a line, then one line per row of the used range with the cells joined by
+// tabs, then an empty line. Sheets whose range cannot be read are left out
+// without a trace.
+#pragma once
+
+#include <string>
+
+#include "app/files/workbook.hpp"
+
+namespace quillet {
+
+std::string workbook_text(Workbook& workbook);
+
+// Appends the text of one sheet's range (rows only, no header).
+void append_range_text(std::string& out, const SheetRange& range);
+
+// The text of one cell: numbers in the shortest form that reads back the
+// same, never with an exponent ("3", "0.25"); dates as serial numbers;
+// booleans "true"/"false"; errors by their code ("#DIV/0!").
+std::string cell_text(const Cell& cell);
+
+// "#DIV/0!", "#N/A", ...
+std::string_view cell_error_code(CellError error);
+
+}  // namespace quillet

@@ -1,0 +1,64 @@
+// Reading a ZIP archive: the one place that talks to libzip for reading.
+//
+// The spreadsheet readers take their parts from it, and the cleaners that
+// copy a package entry by entry read through it too, so it reports what a
+// faithful copy needs: the raw name bytes, the compression method and the
+// Unix permission bits when the archive records them.
+//
+// Messages are libzip's own ("Not a zip archive", "Zip archive
+// inconsistent"); callers put their prefix in front. An archive object may
+// be moved but not shared between threads.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "quillet/core/result.hpp"
+
+struct zip;
+
+namespace quillet {
+
+struct ZipEntry {
+  std::string name;  // as stored, byte for byte
+  std::uint64_t size = 0;  // uncompressed size the directory declares
+  std::uint16_t compression_method = 0;  // 0 stored, 8 deflated, ...
+  std::optional<std::uint32_t> unix_mode;  // permission bits when made on Unix
+};
+
+class ZipArchive {
+ public:
+  // Opens an archive held in memory; the archive keeps the bytes.
+  static core::Result<ZipArchive> open_bytes(std::string bytes);
+  // Opens a file, which stays open (read-only) while the archive lives.
+  static core::Result<ZipArchive> open_file(const std::filesystem::path& path);
+
+  ZipArchive(ZipArchive&&) noexcept = default;
+  ZipArchive& operator=(ZipArchive&&) noexcept = default;
+  ~ZipArchive();
+
+  std::size_t entry_count() const;
+  core::Result<ZipEntry> entry(std::size_t index) const;
+  // The index of the entry with exactly this name.
+  std::optional<std::size_t> find(std::string_view name) const;
+
+  // The whole uncompressed content of one entry.
+  core::Result<std::string> read(std::size_t index) const;
+  // The same by name; a missing entry reads "no entry <name>".
+  core::Result<std::string> read(std::string_view name) const;
+
+ private:
+  struct Closer {
+    void operator()(zip* archive) const;
+  };
+  ZipArchive(std::unique_ptr<std::string> bytes, std::unique_ptr<zip, Closer> archive);
+
+  std::unique_ptr<std::string> bytes_;  // the memory the archive reads, when opened from bytes
+  std::unique_ptr<zip, Closer> archive_;
+};
+
+}  // namespace quillet
