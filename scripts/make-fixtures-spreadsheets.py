@@ -3,7 +3,8 @@
 
 Run with Debian's python (/usr/bin/python3, for python3-openpyxl) on a
 machine with LibreOffice (libreoffice-calc-nogui): the XLS and ODS files are
-LibreOffice's own output from flat ODS sources written here, the XLSX comes
+LibreOffice's own output from flat ODS sources written here (so is the
+PDF of letter.pdf), the XLSX comes
 from openpyxl and the XLSB is written record by record. Tests use only the
 committed outputs.
 
@@ -128,6 +129,11 @@ def mixed():
     return flat_ods([data, secret, many])
 
 
+def letter():
+    """A one-page document with an address in its text, exported to PDF."""
+    return flat_ods([table("Letter", [row(string("Dear Dana,")), row(string("please write to dana@example.com"))])])
+
+
 def convert(source, target_format, workdir):
     profile = pathlib.Path(workdir) / "profile"
     subprocess.run(
@@ -234,10 +240,10 @@ def make_xlsb(path):
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as workdir:
-        for name, source in [("budget", budget()), ("mixed", mixed())]:
+        for name, source, formats in [("budget", budget(), ["ods"]), ("mixed", mixed(), ["ods", "xls"]),
+                                      ("letter", letter(), ["pdf"])]:
             flat = pathlib.Path(workdir) / f"{name}.fods"
             flat.write_text(source, encoding="utf-8")
-            formats = ["ods"] if name == "budget" else ["ods", "xls"]
             for target_format in formats:
                 shutil.copy(convert(flat, target_format, workdir), OUT / f"{name}.{target_format}")
     make_xlsx(OUT / "people.xlsx")

@@ -68,7 +68,8 @@ core::Result<CompoundFile> CompoundFile::open(std::string_view bytes) {
   std::vector<std::uint32_t> fat_sectors;
   for (std::size_t i = 0; i < HEADER_DIFAT_ENTRIES; ++i) fat_sectors.push_back(header.u32());
   const std::size_t per_difat = sector_size / 4 - 1;
-  for (std::uint32_t step = 0; step < difat_sector_count && difat_sector < file.sector_count_; ++step) {
+  for (std::uint64_t step = 0; step < difat_sector_count && step < file.sector_count_ && difat_sector < file.sector_count_;
+       ++step) {
     ByteReader difat(bytes.substr((difat_sector + 1) * sector_size, sector_size));
     for (std::size_t i = 0; i < per_difat; ++i) fat_sectors.push_back(difat.u32());
     difat_sector = difat.u32();
@@ -118,12 +119,13 @@ core::Result<CompoundFile> CompoundFile::open(std::string_view bytes) {
 core::Result<std::string> CompoundFile::read_chain(std::uint32_t start, std::uint64_t size) const {
   const std::uint64_t sector_size = std::uint64_t{1} << sector_shift_;
   std::string out;
-  std::uint32_t sector = start;
-  for (std::uint64_t steps = 0; sector != END_OF_CHAIN && out.size() < size; ++steps) {
+  std::vector<bool> visited(sector_count_);
+  for (std::uint32_t sector = start; sector != END_OF_CHAIN && out.size() < size;) {
     if (sector >= sector_count_ || sector >= fat_.size()) {
       return make_error("damaged compound file: sector out of range");
     }
-    if (steps >= sector_count_) return make_error("damaged compound file: a sector chain loops");
+    if (visited[sector]) return make_error("damaged compound file: a sector chain loops");
+    visited[sector] = true;
     out.append(bytes_.substr((sector + 1) * sector_size, sector_size));
     sector = fat_[sector];
   }
@@ -136,13 +138,14 @@ core::Result<std::string> CompoundFile::read_chain(std::uint32_t start, std::uin
 
 core::Result<std::string> CompoundFile::read_mini_chain(std::uint32_t start, std::uint64_t size) const {
   std::string out;
-  std::uint32_t sector = start;
   const std::uint64_t mini_sectors = mini_stream_.size() / MINI_SECTOR_SIZE;
-  for (std::uint64_t steps = 0; sector != END_OF_CHAIN && out.size() < size; ++steps) {
+  std::vector<bool> visited(mini_sectors);
+  for (std::uint32_t sector = start; sector != END_OF_CHAIN && out.size() < size;) {
     if (sector >= mini_sectors || sector >= mini_fat_.size()) {
       return make_error("damaged compound file: sector out of range");
     }
-    if (steps >= mini_sectors) return make_error("damaged compound file: a sector chain loops");
+    if (visited[sector]) return make_error("damaged compound file: a sector chain loops");
+    visited[sector] = true;
     out.append(std::string_view(mini_stream_).substr(std::uint64_t{sector} * MINI_SECTOR_SIZE, MINI_SECTOR_SIZE));
     sector = mini_fat_[sector];
   }

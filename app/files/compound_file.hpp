@@ -3,8 +3,7 @@
 //
 // Every sector number, chain and size is checked against the file: a
 // damaged or hostile container gives an error, never a read out of bounds,
-// and a chain that loops is cut off after as many steps as the file has
-// sectors.
+// and a chain that comes back to a sector it has passed is refused.
 #pragma once
 
 #include <cstdint>
