@@ -1,0 +1,250 @@
+#!/usr/bin/python3
+"""Writes the PDF fixtures of the redaction tests into tests/fixtures/pdf/.
+
+Most are written object by object so that each shows one case of the
+content-stream or font machinery; two come from reportlab. The LibreOffice
+one is made by make-pdf-fixtures-libreoffice.sh.
+
+Run with Debian's python3 (python3-reportlab, qpdf for encryption):
+    /usr/bin/python3 scripts/make-pdf-fixtures.py
+"""
+import os
+import subprocess
+import zlib
+
+from reportlab.lib.pagesizes import A4
+from reportlab.lib.units import cm
+from reportlab.pdfbase import pdfmetrics
+from reportlab.pdfgen import canvas
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "pdf")
+
+HELVETICA_WIDTHS = pdfmetrics.getFont("Helvetica").widths
+
+
+def stream(data, extra=b"", compress=False):
+    if compress:
+        data = zlib.compress(data)
+        extra += b" /Filter /FlateDecode"
+    return b"<< /Length %d%s >>\nstream\n%s\nendstream" % (len(data), extra, data)
+
+
+def write_pdf(name, objects):
+    """objects[i] is the body of object i + 1; object 1 is the catalog."""
+    out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
+    offsets = []
+    for number, body in enumerate(objects, start=1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % offset
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+        len(objects) + 1, xref)
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(out)
+
+
+def helvetica(encoding=b"/WinAnsiEncoding", widths=None):
+    widths = widths or HELVETICA_WIDTHS
+    return (b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding %s "
+            b"/FirstChar 0 /LastChar 255 /Widths [%s] >>"
+            % (encoding, b" ".join(b"%d" % w for w in widths)))
+
+
+def pages_document(name, contents, resources, extra_objects=()):
+    """One page per content stream. Object numbers: 1 catalog, 2 pages,
+    3 resources, then the extra objects, then page/content pairs."""
+    first_page = 4 + len(extra_objects)
+    kids = b" ".join(b"%d 0 R" % (first_page + 2 * i) for i in range(len(contents)))
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, len(contents)),
+               resources]
+    objects += list(extra_objects)
+    for i, content in enumerate(contents):
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                       b"/Resources 3 0 R /Contents %d 0 R >>" % (first_page + 2 * i + 1))
+        objects.append(stream(content))
+    write_pdf(name, objects)
+
+
+def operators():
+    # One match per text-showing operator, each inside a longer string, and a
+    # TJ whose match is split over two elements with kerning around it.
+    content = b"""BT
+/F1 12 Tf
+14 TL
+72 700 Td
+(Mail jane.doe@example.com today) Tj
+(call bob@example.org please) '
+2 1 (ask carol@example.net now) "
+T*
+[(to dave@exa) -15 (mple.com) -250 (thanks)] TJ
+ET
+"""
+    pages_document("operators.pdf", [content], b"<< /Font << /F1 4 0 R >> >>", [helvetica()])
+
+
+def unclosed_q():
+    # Shown at half size under a scale of 2 that is never restored: the box
+    # is appended under that scale, so its operands are halved.
+    content = b"q 2 0 0 2 0 0 cm BT /F1 6 Tf 50 350 Td (x jane.doe@example.com) Tj ET\n"
+    pages_document("unclosed_q.pdf", [content], b"<< /Font << /F1 4 0 R >> >>", [helvetica()])
+
+
+def degenerate_ctm():
+    content = b"BT /F1 12 Tf 72 700 Td (jane.doe@example.com) Tj ET q 0 0 0 0 0 0 cm\n"
+    pages_document("degenerate_ctm.pdf", [content], b"<< /Font << /F1 4 0 R >> >>",
+                   [helvetica()])
+
+
+def shared_form():
+    # A form with a match, drawn on two pages.
+    form = stream(b"BT /F1 12 Tf 0 0 Td (Form owner jane.doe@example.com) Tj ET",
+                  b" /Type /XObject /Subtype /Form /BBox [0 0 400 50]"
+                  b" /Resources << /Font << /F1 4 0 R >> >>")
+    content = b"q 1 0 0 1 72 700 cm /Fm1 Do Q BT /F1 12 Tf 72 600 Td (page text) Tj ET\n"
+    pages_document("shared_form.pdf", [content, content],
+                   b"<< /Font << /F1 4 0 R >> /XObject << /Fm1 5 0 R >> >>",
+                   [helvetica(), form])
+
+
+def deep_forms():
+    # Ten forms, each drawing the next: the innermost sits 10 below the page.
+    depth = 10
+    forms = []
+    for level in range(depth):
+        number = 5 + level
+        if level + 1 < depth:
+            body = b"/Fm%d Do" % (level + 1)
+            xobjects = b"/XObject << /Fm%d %d 0 R >>" % (level + 1, number + 1)
+        else:
+            body = b"BT /F1 12 Tf 72 700 Td (deep jane.doe@example.com) Tj ET"
+            xobjects = b""
+        forms.append(stream(body, b" /Type /XObject /Subtype /Form /BBox [0 0 612 792]"
+                                  b" /Resources << /Font << /F1 4 0 R >> %s >>" % xobjects))
+    pages_document("deep_forms.pdf", [b"/Fm0 Do\n"],
+                   b"<< /Font << /F1 4 0 R >> /XObject << /Fm0 5 0 R >> >>",
+                   [helvetica()] + forms)
+
+
+def malformed():
+    content = b"BT /F1 12 Tf 72 700 Td (jane.doe@example.com) Tj <zz> Tj ET\n"
+    pages_document("malformed.pdf", [content], b"<< /Font << /F1 4 0 R >> >>", [helvetica()])
+
+
+def image_only():
+    pixels = bytes((x * 16 + y * 8) & 0xFF for y in range(16) for x in range(16))
+    image = stream(pixels, b" /Type /XObject /Subtype /Image /Width 16 /Height 16"
+                           b" /ColorSpace /DeviceGray /BitsPerComponent 8", compress=True)
+    pages_document("image_only.pdf", [b"q 200 0 0 200 100 400 cm /Im1 Do Q\n"],
+                   b"<< /XObject << /Im1 4 0 R >> >>", [image])
+
+
+def win_ansi_differences():
+    # Codes 128-132 stand for j, a, n, e and @ only through Differences.
+    letters = {0x80: b"j", 0x81: b"a", 0x82: b"n", 0x83: b"e", 0x84: b"at"}
+    widths = list(HELVETICA_WIDTHS)
+    for code, glyph in letters.items():
+        widths[code] = pdfmetrics.stringWidth("@" if glyph == b"at" else glyph.decode(),
+                                              "Helvetica", 1000)
+    widths = [int(w) for w in widths]
+    encoding = (b"<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [128 %s] >>"
+                % b" ".join(b"/" + g for g in letters.values()))
+    content = b"BT /F1 12 Tf 72 700 Td (Write to \x80\x81\x82\x83\x84example.com today) Tj ET\n"
+    pages_document("winansi_differences.pdf", [content], b"<< /Font << /F1 4 0 R >> >>",
+                   [helvetica(encoding, widths)])
+
+
+def cid_identity():
+    # Two-byte codes that are not the characters' own values: only the
+    # ToUnicode CMap says which text they carry.
+    text = "Contact: jane.doe@example.com, phone 555-123-4567."
+    offset = 0x0100
+    codes = b"".join((ord(c) + offset).to_bytes(2, "big") for c in text)
+    cmap = b"""/CIDInit /ProcSet findresource begin
+12 dict begin
+begincmap
+/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def
+/CMapName /Adobe-Identity-UCS def
+/CMapType 2 def
+1 begincodespacerange
+<0000> <FFFF>
+endcodespacerange
+1 beginbfrange
+<0120> <017E> <0020>
+endbfrange
+endcmap
+CMapName currentdict /CMap defineresource pop
+end
+end"""
+    widths = b" ".join(b"%d" % int(pdfmetrics.stringWidth(chr(c), "Helvetica", 1000))
+                       for c in range(0x20, 0x7F))
+    font = (b"<< /Type /Font /Subtype /Type0 /BaseFont /Helvetica /Encoding /Identity-H"
+            b" /DescendantFonts [5 0 R] /ToUnicode 6 0 R >>")
+    descendant = (b"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Helvetica"
+                  b" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                  b" /FontDescriptor 7 0 R /DW 1000 /W [%d [%s]] >>" % (0x20 + offset, widths))
+    descriptor = (b"<< /Type /FontDescriptor /FontName /Helvetica /Flags 32"
+                  b" /FontBBox [-166 -225 1000 931] /ItalicAngle 0 /Ascent 718 /Descent -207"
+                  b" /CapHeight 718 /StemV 88 >>")
+    content = b"BT /F1 12 Tf 72 700 Td <%s> Tj ET\n" % codes.hex().encode()
+    pages_document("cid_identity.pdf", [content], b"<< /Font << /F1 4 0 R >> >>",
+                   [font, descendant, stream(cmap), descriptor])
+
+
+def actual_text():
+    # The glyphs show initials only; the marked content's ActualText, which
+    # extractors read instead, carries the address.
+    actual = ("\ufeff" + "jane.doe@example.com").encode("utf-16-be")
+    content = (b"/Span << /ActualText <%s> >> BDC BT /F1 12 Tf 72 700 Td (J. D.) Tj ET EMC\n"
+               % actual.hex().encode())
+    pages_document("actual_text.pdf", [content], b"<< /Font << /F1 4 0 R >> >>", [helvetica()])
+
+
+def reportlab_letter():
+    c = canvas.Canvas(os.path.join(OUT, "letter.pdf"), pagesize=A4, pageCompression=1,
+                      invariant=1)
+    lines = ["Dear customer,", "",
+             "please write to support@quillet-example.com or call 555-867-5309.",
+             "Your account manager is ann.smith@example.org.", "", "Regards"]
+    y = 27 * cm
+    for line in lines:
+        c.setFont("Helvetica", 11)
+        c.drawString(2.5 * cm, y, line)
+        y -= 16
+    c.showPage()
+    c.setFont("Times-Roman", 12)
+    c.drawString(2.5 * cm, 27 * cm, "Page two has nothing to hide.")
+    c.showPage()
+    c.save()
+
+
+def encrypted():
+    # Encrypted with an empty user password (opens, still reports itself as
+    # encrypted) and with a real one (cannot be opened).
+    source = os.path.join(OUT, "letter.pdf")
+    for name, user in (("encrypted.pdf", ""), ("locked.pdf", "user-secret")):
+        subprocess.run(["qpdf", "--static-id", "--encrypt", user, "owner-secret", "256", "--",
+                        source, os.path.join(OUT, name)], check=True)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    operators()
+    unclosed_q()
+    degenerate_ctm()
+    shared_form()
+    deep_forms()
+    malformed()
+    image_only()
+    win_ansi_differences()
+    cid_identity()
+    actual_text()
+    reportlab_letter()
+    encrypted()
+
+
+if __name__ == "__main__":
+    main()
