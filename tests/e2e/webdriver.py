@@ -1,4 +1,5 @@
 """A minimal W3C WebDriver client for WebKitWebDriver driving quillet-automation."""
+import base64
 import json
 import socket
 import subprocess
@@ -56,6 +57,36 @@ class WebDriver:
 
     def execute_async(self, script, *args):
         return self._session("POST", "/execute/async", {"script": script, "args": list(args)})
+
+    # Elements, by CSS selector or XPath, through the W3C endpoints: clicks
+    # and keys arrive as real input events, as a user's would.
+    ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
+
+    def find(self, value, using="css selector"):
+        return self._session("POST", "/element", {"using": using, "value": value})[self.ELEMENT]
+
+    def find_all(self, value, using="css selector"):
+        found = self._session("POST", "/elements", {"using": using, "value": value})
+        return [element[self.ELEMENT] for element in found]
+
+    def click(self, element):
+        self._session("POST", f"/element/{element}/click", {})
+
+    def send_keys(self, element, text):
+        self._session("POST", f"/element/{element}/value", {"text": text})
+
+    def clear(self, element):
+        self._session("POST", f"/element/{element}/clear", {})
+
+    def text(self, element):
+        return self._session("GET", f"/element/{element}/text")
+
+    def set_window_size(self, width, height):
+        return self._session("POST", "/window/rect", {"width": width, "height": height})
+
+    def screenshot_png(self):
+        """The web view's contents as PNG bytes."""
+        return base64.b64decode(self._session("GET", "/screenshot"))
 
     def call(self, name, args):
         """Posts one call on the page's bridge and returns the reply envelope."""

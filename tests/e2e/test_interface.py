@@ -1,0 +1,536 @@
+"""End-to-end checks of the interface in the real application: live
+sanitizing, the settings, the strips, Help, the theme and local storage,
+and how it looks in both themes at the smallest and the default window size.
+Runs in the environment scripts/run-e2e.sh sets up (Xvfb, one session bus)."""
+import json
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+from desktop import Notifications, get_clipboard, press_keys, set_clipboard, wait_for
+from test_app import token
+from webdriver import WebDriver
+
+BUILD = os.environ["QUILLET_BUILD_DIR"]
+WORKDIR = os.environ["QUILLET_E2E_DIR"]
+START_PAGE = "quillet://localhost/"
+SHOTS = os.path.join(WORKDIR, "screenshots")
+UPDATE_HOST = "updates.quillet.example"
+
+# WebDriver key codes; the null key releases the held Control.
+ARROW_RIGHT = "\ue014"
+SELECT_ALL = "\ue009a\ue000"
+BACKSPACE = "\ue003"
+ENTER = "\ue007"
+
+# Everything the tests read off the page, in one round trip.
+SNAPSHOT = """
+const q = (s) => document.querySelector(s);
+const text = (s) => { const e = q(s); return e ? e.textContent : null; };
+return {
+  view: text('nav button[aria-current=page]'),
+  theme: document.documentElement.getAttribute('data-theme'),
+  themeButton: text('.theme-button'),
+  score: text('[data-badge=score] .badge-value'),
+  risk: text('[data-badge=risk] .badge-value'),
+  riskTone: q('[data-badge=risk]') && q('[data-badge=risk]').className,
+  prompt: q('#raw-prompt') && q('#raw-prompt').value,
+  output: text('.sanitized-output'),
+  scanning: text('.scanning'),
+  chips: [...document.querySelectorAll('.chip')].map((c) => c.textContent),
+  noLeaks: text('.no-leaks'),
+  sensitivity: text('.sensitivity-value'),
+  mode: text('[aria-pressed=true]'),
+  patternLine: text('.pattern-line span'),
+  copyStatus: text('.copy-status'),
+  clipboardStatus: text('.clipboard-status'),
+  fileStatus: text('.file-status'),
+  outputPath: text('.output-path'),
+  updateStatus: text('.update-status'),
+  checkDisabled: q('.update-strip button') && q('.update-strip button').disabled,
+};
+"""
+
+# Watches the page's own calls on the bridge (passing each one through) and
+# the input events, so timing and arguments can be checked as they happened.
+RECORD = """
+const handler = window.webkit.messageHandlers.quillet;
+if (!window.__recording) {
+  const post = handler.postMessage.bind(handler);
+  handler.postMessage = (message) => {
+    window.__calls.push({cmd: message.cmd, args: message.args, at: performance.now()});
+    return post(message);
+  };
+  document.addEventListener('input', () => window.__inputs.push(performance.now()), true);
+  window.__recording = true;
+}
+window.__calls = [];
+window.__inputs = [];
+"""
+
+# Every text an element takes, from now on, even ones too brief to poll.
+WATCH = """
+const [selector] = arguments;
+window.__seen = [];
+const note = () => {
+  const el = document.querySelector(selector);
+  const text = el ? el.textContent : null;
+  if (window.__seen[window.__seen.length - 1] !== text) window.__seen.push(text);
+};
+note();
+new MutationObserver(note).observe(document.body, {subtree: true, childList: true, characterData: true});
+"""
+
+
+class InterfaceCase(unittest.TestCase):
+    """One running application per class; every test starts from a freshly
+    loaded page with empty local storage."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.notifications = Notifications(WORKDIR)
+        cls.driver = WebDriver(os.path.join(BUILD, "quillet-automation"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.notifications.stop()
+
+    def setUp(self):
+        self.load(clear_storage=True)
+
+    def load(self, clear_storage=False, storage=None):
+        """(Re)loads the page, optionally with local storage set beforehand,
+        and waits for the first sanitize to settle."""
+        self.driver.navigate(START_PAGE)
+        wait_for(lambda: self.driver.execute("return document.readyState") == "complete", what="page load")
+        # The page writes its storage once it has started; set ours after that.
+        self.first_result()
+        if clear_storage or storage:
+            self.driver.execute("localStorage.clear(); for (const [k, v] of arguments[0]) localStorage.setItem(k, v);",
+                                list((storage or {}).items()))
+            self.driver.navigate(START_PAGE)
+            wait_for(lambda: self.driver.execute("return document.readyState") == "complete", what="page reload")
+            self.first_result()
+
+    def snapshot(self):
+        return self.driver.execute(SNAPSHOT)
+
+    def first_result(self):
+        """The freshly loaded page once the sample prompt's result is shown."""
+        return wait_for(lambda: (lambda s: s if s["scanning"] is None and s["output"] else None)(self.snapshot()),
+                        what="the first result")
+
+    def settled_on(self, **args):
+        """The page once the last sanitize it sent carried `args` (over the
+        defaults) and its answer is shown. Needs record() before the change."""
+        wanted = {"sensitivity": 60, "mode": "mask", "customPatterns": [], **args}
+
+        def done():
+            sends = [c for c in self.recorded()["calls"] if c["cmd"] == "sanitize_text"]
+            if not sends or sends[-1]["args"] != wanted:
+                return None
+            page = self.snapshot()
+            return page if page["scanning"] is None else None
+        return wait_for(done, what=f"a sanitize of {wanted}")
+
+    def enter(self, text, **args):
+        """Types `text` as the prompt and waits until its result is shown."""
+        self.record()
+        self.type_prompt(text)
+        return self.settled_on(text=text, **args)
+
+    def button(self, label):
+        assert "'" not in label
+        return self.driver.find(f"//button[normalize-space()='{label}']", using="xpath")
+
+    def press(self, label):
+        self.driver.click(self.button(label))
+
+    def type_prompt(self, text):
+        """Replaces the Raw Prompt's text by keyboard: select all, delete, type."""
+        prompt = self.driver.find("#raw-prompt")
+        # Keys after the null key in the same command are dropped.
+        self.driver.send_keys(prompt, SELECT_ALL)
+        self.driver.send_keys(prompt, BACKSPACE + text.replace("\n", ENTER))
+
+    def sanitize(self, text, sensitivity=60, mode="mask", patterns=()):
+        """What the backend answers for the same input, asked directly."""
+        reply = self.driver.call("sanitize_text", {"text": text, "sensitivity": sensitivity, "mode": mode,
+                                                   "customPatterns": list(patterns)})
+        self.assertTrue(reply["ok"], reply)
+        return reply["value"]
+
+    def record(self):
+        self.driver.execute(RECORD)
+
+    def watch(self, selector):
+        self.driver.execute(WATCH, selector)
+
+    def seen(self):
+        return self.driver.execute("return window.__seen")
+
+    def recorded(self):
+        return self.driver.execute("return {calls: window.__calls, inputs: window.__inputs}")
+
+    def assert_debounced(self, recorded, last_args):
+        """Each sanitize went out at least 200 ms after the input before it,
+        none while input kept coming, and the last one carried `last_args`."""
+        sends = [c for c in recorded["calls"] if c["cmd"] == "sanitize_text"]
+        self.assertTrue(sends, "no sanitize_text was sent")
+        for send in sends:
+            earlier = [t for t in recorded["inputs"] if t <= send["at"]]
+            self.assertTrue(earlier)
+            self.assertGreaterEqual(send["at"] - max(earlier), 195, "sent before the pause was over")
+        self.assertEqual(sends[-1]["args"], last_args)
+        return sends
+
+
+class LiveSanitizingTests(InterfaceCase):
+    def test_sample_prompt_finds_an_email_address_and_an_api_key(self):
+        page = self.snapshot()
+        expected = self.sanitize(page["prompt"])
+        self.assertEqual([f["type"] for f in expected["findings"]], ["EMAIL", "API_KEY"])
+        self.assertEqual(page["output"], expected["sanitized"])
+        self.assertIn("[Masked_Email_1]", page["output"])
+        self.assertIn("[HIDDEN_API_KEY_1]", page["output"])
+        self.assertEqual(page["chips"], ["Email Address × 1", "API Key / Token × 1"])
+        self.assertEqual(page["score"], str(expected["leakScore"]))
+        self.assertEqual((page["sensitivity"], page["mode"], page["view"]), ("60", "MASK", "Sanitize"))
+        self.assertEqual(page["patternLine"], "No custom patterns yet.")
+
+    def test_typing_updates_output_chips_and_badges_after_a_pause(self):
+        cases = [
+            ("write to a@b.co, c@d.org or e@f.net, key sk-live-abcdef123456",
+             ["Email Address × 3", "API Key / Token × 1"]),
+            ("call 555-123-4567 from 10.0.0.1", ["Phone Number × 1", "IP Address × 1"]),
+            ("nothing to see here", []),
+            ("", []),
+        ]
+        for text, chips in cases:
+            with self.subTest(text=text):
+                page = self.enter(text)
+                recorded = self.recorded()
+                expected = self.sanitize(text)
+                self.assertEqual(page["output"], expected["sanitized"])
+                self.assertEqual(page["chips"], chips)
+                self.assertEqual(page["noLeaks"], None if chips else "No leaks found at this sensitivity.")
+                self.assertEqual(page["score"], str(expected["leakScore"]))
+                band = next(label for floor, label in ((80, "Low Risk"), (50, "Moderate Risk"), (20, "High Risk"),
+                                                        (0, "Critical Risk")) if expected["leakScore"] >= floor)
+                self.assertEqual(page["risk"], band)
+                self.assertIn("tone-blue" if band == "Low Risk" else "tone-red", page["riskTone"])
+                self.assert_debounced(recorded, {"text": text, "sensitivity": 60, "mode": "mask",
+                                                 "customPatterns": []})
+
+    def test_scanning_shows_from_the_change_until_the_answer(self):
+        self.watch(".column:last-child .caption")
+        self.enter("a@b.co")
+        self.assertEqual(self.seen(), ["Sanitized Output ", "Sanitized Output · scanning…", "Sanitized Output "])
+
+    def test_mode_buttons_resanitize_the_same_text(self):
+        text = "mail a@b.co and x@y.io"
+        self.enter(text)
+        for mode, output in [("TOKENIZE", f"mail {token('a@b.co')} and {token('x@y.io')}"),
+                             ("REMOVE", "mail  and "),
+                             ("MASK", "mail [Masked_Email_1] and [Masked_Email_2]")]:
+            with self.subTest(mode=mode):
+                self.record()
+                self.press(mode)
+                page = self.settled_on(text=text, mode=mode.lower())
+                self.assertEqual(page["output"], output)
+                self.assertEqual(page["mode"], mode)
+                self.assertEqual(page["prompt"], text)
+                self.assertEqual(page["chips"], ["Email Address × 2"])
+                calls = self.recorded()["calls"]
+                self.assertIn({"sensitivity": 60, "mode": mode.lower()},
+                              [c["args"] for c in calls if c["cmd"] == "remember_settings"])
+
+    def test_the_chosen_mode_is_what_the_shortcut_cleans_with(self):
+        self.press("TOKENIZE")
+        wait_for(lambda: self.snapshot()["mode"] == "TOKENIZE" and not self.snapshot()["scanning"])
+        set_clipboard("mail a@b.co")
+        press_keys("ctrl+shift+v")
+        wait_for(lambda: get_clipboard() == f"mail {token('a@b.co')}", what="the shortcut to tokenize")
+
+    def test_moving_the_slider_remembers_each_value_and_scans_once_it_stops(self):
+        text = "password: abcdefghij12 from a@b.co"
+        self.assertEqual(self.enter(text)["chips"], ["Email Address × 1"])
+        self.record()
+        self.driver.send_keys(self.driver.find("input[type=range]"), ARROW_RIGHT * 10)
+        page = self.settled_on(text=text, sensitivity=70)
+        recorded = self.recorded()
+        self.assertEqual(page["sensitivity"], "70")
+        self.assertEqual(page["chips"], ["Labeled Credential × 1", "Email Address × 1"])
+        self.assertEqual(page["output"], self.sanitize(text, sensitivity=70)["sanitized"])
+        self.assertEqual([c["args"] for c in recorded["calls"] if c["cmd"] == "remember_settings"],
+                         [{"sensitivity": value, "mode": "mask"} for value in range(61, 71)])
+        self.assert_debounced(recorded, {"text": text, "sensitivity": 70, "mode": "mask", "customPatterns": []})
+
+    def test_copy_safe_prompt_copies_the_output_and_says_so_for_a_while(self):
+        output = self.snapshot()["output"]
+        set_clipboard("something else")
+        self.press("Copy Safe Prompt")
+        pressed = time.monotonic()
+        wait_for(lambda: self.snapshot()["copyStatus"] == "Copied sanitized text to clipboard.")
+        self.assertEqual(get_clipboard(), output)
+        wait_for(lambda: self.snapshot()["copyStatus"] is None, timeout=6, what="the copy status to clear")
+        self.assertGreaterEqual(time.monotonic() - pressed, 2.3)
+
+
+class StorageAndThemeTests(InterfaceCase):
+    def stored(self):
+        return self.driver.execute("return [localStorage.getItem('quillet_theme'),"
+                                   " localStorage.getItem('quillet_custom_patterns')]")
+
+    def test_unreadable_values_fall_back_to_the_defaults_and_are_written_back(self):
+        ticket = {"id": "5f0c", "label": "Ticket", "pattern": "PROJ-\\d{4}"}
+        cases = [
+            ({}, "dark", []),
+            ({"quillet_theme": "blue", "quillet_custom_patterns": '{"0": {"label": "x"}}'}, "dark", []),
+            ({"quillet_theme": "Light", "quillet_custom_patterns": "[not json"}, "dark", []),
+            ({"quillet_theme": "light", "quillet_custom_patterns": json.dumps([ticket])}, "light", [ticket]),
+        ]
+        for storage, theme, patterns in cases:
+            with self.subTest(storage=storage):
+                self.load(storage=storage)
+                self.assertEqual(self.snapshot()["theme"], theme)
+                stored_theme, stored_patterns = self.stored()
+                self.assertEqual(stored_theme, theme)
+                self.assertEqual(json.loads(stored_patterns), patterns)
+
+    def test_stored_custom_patterns_are_applied_and_labelled(self):
+        patterns = [{"id": "1", "label": "Ticket", "pattern": "PROJ-\\d{4}"},
+                    {"id": "2", "label": "Ticket", "pattern": "tkt\\d+", "flags": "i"},
+                    {"id": "3", "label": "Badge", "pattern": "B-\\d{3}"}]
+        self.load(storage={"quillet_custom_patterns": json.dumps(patterns)})
+        self.assertEqual(self.snapshot()["patternLine"], "3 custom patterns active.")
+        text = "PROJ-1234 for a@b.co, TKT77 and B-123"
+        page = self.enter(text, customPatterns=patterns)
+        self.assert_debounced(self.recorded(), {"text": text, "sensitivity": 60, "mode": "mask",
+                                                "customPatterns": patterns})
+        self.assertEqual(page["chips"], ["Ticket × 2", "Email Address × 1", "Badge × 1"])
+        self.assertEqual(page["output"], self.sanitize(text, patterns=patterns)["sanitized"])
+        self.assertEqual(page["output"], "[Ticket_1] for [Masked_Email_1], [Ticket_2] and [Badge_3]")
+
+        self.load(storage={"quillet_custom_patterns": json.dumps(patterns[:1])})
+        self.assertEqual(self.snapshot()["patternLine"], "1 custom pattern active.")
+
+    def test_theme_button_switches_the_palette_and_stores_it(self):
+        for theme, button, background in [("light", "☾ Dark", "rgb(243, 245, 248)"),
+                                           ("dark", "☀ Light", "rgb(20, 26, 36)")]:
+            with self.subTest(theme=theme):
+                self.driver.click(self.driver.find(".theme-button"))
+                page = wait_for(lambda: (lambda s: s if s["theme"] == theme else None)(self.snapshot()))
+                self.assertEqual(page["themeButton"], button)
+                self.assertEqual(self.stored()[0], theme)
+                wait_for(lambda: self.driver.execute("return getComputedStyle(document.body).backgroundColor")
+                         == background, what="the background to change")
+        self.assertEqual(self.driver.execute("return document.querySelector('.theme-button').title"),
+                         "Toggle light / dark theme")
+
+    def test_zz_theme_survives_a_restart(self):
+        self.driver.click(self.driver.find(".theme-button"))
+        wait_for(lambda: self.stored()[0] == "light")
+        type(self).driver.quit()
+        type(self).driver = WebDriver(os.path.join(BUILD, "quillet-automation"))
+        self.load()
+        self.assertEqual(self.snapshot()["theme"], "light")
+
+
+class NavigationAndHelpTests(InterfaceCase):
+    def test_help_has_six_open_boxes_naming_this_machine_and_build(self):
+        self.press("Help")
+        page = self.snapshot()
+        self.assertEqual(page["view"], "Help")
+        self.assertIsNone(page["score"], "the badges belong to the Sanitize view")
+        boxes = self.driver.execute(
+            "return [...document.querySelectorAll('details')].map((d) => ({open: d.open,"
+            " title: d.querySelector('summary').textContent, body: d.querySelector('summary + *').textContent}))")
+        self.assertEqual([(b["title"], b["open"]) for b in boxes], [
+            ("Disclaimer — please read", True),
+            ("Sanitize — cleaning a prompt before you send it", True),
+            ("Clean Clipboard Now", True),
+            ("Clean a File", True),
+            ("Regex Builder — catching things specific to you", True),
+            ("What never leaves this machine", True),
+        ])
+        agent = self.driver.execute("return navigator.userAgent")
+        shortcut = "Cmd+Shift+V" if any(d in agent for d in ("Mac", "iPhone", "iPad", "iPod")) else "Ctrl+Shift+V"
+        self.assertIn(f"keyboard shortcut {shortcut}, which works from anywhere", boxes[2]["body"])
+        self.assertIn(f"which fetches {UPDATE_HOST} to see if a newer version exists", boxes[5]["body"])
+        self.assertTrue(boxes[0]["body"].strip())
+        self.assertIn("[HIDDEN_API_KEY_1]", boxes[1]["body"])
+        self.assertIn("[TOKEN_", boxes[1]["body"])
+
+    def test_go_to_sanitize_keeps_the_text_and_the_result(self):
+        text = "reach me on 555-123-4567"
+        before = self.enter(text)
+        self.press("Help")
+        self.press("Go to Sanitize →")
+        page = self.snapshot()
+        self.assertEqual(page["view"], "Sanitize")
+        for key in ("prompt", "output", "chips", "score", "risk"):
+            self.assertEqual(page[key], before[key], key)
+        self.assertEqual(page["prompt"], text)
+
+    def test_links_switch_views(self):
+        cases = [
+            ("Full disclaimer", "Help"),
+            ("Go to Regex Builder →", "Regex Builder"),
+            ("Sanitize", "Sanitize"),
+            ("Manage in Regex Builder →", "Regex Builder"),
+            ("Sanitize", "Sanitize"),
+        ]
+        for label, view in cases:
+            with self.subTest(label=label):
+                self.press(label)
+                page = self.snapshot()
+                self.assertEqual(page["view"], view)
+                self.assertEqual(page["score"] is not None, view == "Sanitize")
+
+
+class StripTests(InterfaceCase):
+    def test_clean_clipboard_now_reports_and_then_clears(self):
+        cases = [
+            ("mail a@b.co", "1 leak cleaned from your clipboard.", "mail [Masked_Email_1]"),
+            ("a@b.co or 555-123-4567", "2 leaks cleaned from your clipboard.", "[Masked_Email_1] or [Masked_Phone_1]"),
+            ("nothing secret here", "Clipboard is already clean.", "nothing secret here"),
+        ]
+        for clipboard, status, cleaned in cases:
+            with self.subTest(clipboard=clipboard):
+                before = len(self.notifications.bodies())
+                set_clipboard(clipboard)
+                self.press("Clean Clipboard Now")
+                wait_for(lambda: self.snapshot()["clipboardStatus"] == status, what=status)
+                settled = time.monotonic()
+                self.assertEqual(get_clipboard(), cleaned)
+                self.assertEqual(self.notifications.wait_count(before + 1)[-1]["body"], status)
+                wait_for(lambda: self.snapshot()["clipboardStatus"] is None, timeout=8,
+                         what="the clipboard status to clear")
+                self.assertGreaterEqual(time.monotonic() - settled, 3.5)
+
+    def test_check_for_updates_reports_an_unreachable_site(self):
+        self.record()
+        self.watch(".update-strip")
+        self.press("Check for Updates")
+        page = wait_for(lambda: (lambda s: s if s["updateStatus"].startswith("Couldn't") else None)(self.snapshot()),
+                        timeout=60, what="the update check to fail")
+        self.assertTrue(page["updateStatus"].startswith(
+            f"Couldn't check for updates: couldn't reach {UPDATE_HOST}: "), page["updateStatus"])
+        self.assertFalse(page["checkDisabled"])
+        self.assertEqual([c["args"] for c in self.recorded()["calls"] if c["cmd"] == "check_for_update"], [{}])
+        # While it ran, the strip said where it was looking.
+        self.assertEqual(self.seen()[:2], ["Check for Updates", f"Check for UpdatesChecking {UPDATE_HOST} for a newer version…"])
+
+    def dialog_open(self):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Choose a file to clean$"],
+                              capture_output=True, text=True).stdout.split()
+
+    def choose_in_dialog(self, path):
+        """Types `path` into the open file chooser and accepts it, or cancels
+        it when `path` is None, as a user would from the keyboard."""
+        window = wait_for(self.dialog_open, what="the file dialog")[0]
+        # The chooser drops keys that come before it has finished setting up.
+        time.sleep(1)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        if path is None:
+            press_keys("Escape")
+        else:
+            press_keys("ctrl+l")
+            subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+            # Open stays insensitive until the chooser has looked the typed
+            # path up, and Return does nothing until then.
+            deadline = time.monotonic() + 15
+            while self.dialog_open() and time.monotonic() < deadline:
+                press_keys("Return")
+                time.sleep(0.5)
+        wait_for(lambda: not self.dialog_open(), what="the dialog to close")
+
+    def test_clean_a_file_writes_a_copy_and_offers_to_open_it(self):
+        if self.driver.call("clean_file", {})["error"].startswith("Command clean_file not found"):
+            self.skipTest("this build has no clean_file command yet")
+        home = os.environ["HOME"]
+        folder = tempfile.mkdtemp(dir=home)
+        source = os.path.join(folder, "notes.txt")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write("mail a@b.co\n")
+        self.press("Clean a File…")
+        self.choose_in_dialog(source)
+        page = wait_for(lambda: (lambda s: s if s["outputPath"] else None)(self.snapshot()), timeout=30,
+                        what="the cleaned copy")
+        self.assertEqual(page["fileStatus"], "1 leak cleaned. Wrote a cleaned copy in the original format:")
+        self.assertEqual(page["outputPath"], os.path.join(folder, "notes.clean.txt"))
+        with open(page["outputPath"], encoding="utf-8") as f:
+            self.assertEqual(f.read(), "mail [Masked_Email_1]\n")
+        self.assertTrue(self.button("Open File"))
+
+        # Cancelling the dialog leaves the last outcome as it was.
+        self.press("Clean a File…")
+        self.choose_in_dialog(None)
+        self.assertEqual(self.snapshot()["outputPath"], page["outputPath"])
+        self.assertEqual(self.snapshot()["fileStatus"], page["fileStatus"])
+
+    def test_a_cancelled_file_dialog_changes_nothing(self):
+        self.press("Clean a File…")
+        self.choose_in_dialog(None)
+        page = self.snapshot()
+        self.assertIsNone(page["fileStatus"])
+        self.assertIsNone(page["outputPath"])
+
+
+class LookTests(InterfaceCase):
+    """Screenshots of every view in both themes, and no overflow, at the
+    smallest and the default window size."""
+
+    OVERFLOW = """
+    const over = [];
+    const root = document.documentElement;
+    if (root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight) over.push('page');
+    for (const el of document.querySelectorAll('header, header *, footer, .view, .view *')) {
+      const r = el.getBoundingClientRect();
+      if (r.width && (r.right > innerWidth + 0.5 || r.left < -0.5)) over.push(el.className || el.tagName);
+    }
+    const view = document.querySelector('.view');
+    if (view.scrollWidth > view.clientWidth) over.push('view scrolls sideways');
+    return over;
+    """
+
+    def shoot(self, name):
+        # Past the theme's colour transition, with two frames painted.
+        time.sleep(0.3)
+        self.driver.execute_async("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+        with open(os.path.join(SHOTS, name + ".png"), "wb") as f:
+            f.write(self.driver.screenshot_png())
+
+    def test_every_view_in_both_themes_fits_the_window(self):
+        os.makedirs(SHOTS, exist_ok=True)
+        self.enter("Deploy with key sk-live-4f9a2c7e1b3d and ping ops@example.com or 555-123-4567.\n"
+                   "Staging box: 10.20.30.40, card 4111 1111 1111 1111.")
+        # A status in the update strip, so the strips are seen with one.
+        self.press("Check for Updates")
+        wait_for(lambda: self.snapshot()["updateStatus"].startswith("Couldn't"), timeout=60)
+        for width, height in [(720, 560), (1200, 860)]:
+            self.driver.set_window_size(width, height)
+            wait_for(lambda: self.driver.execute("return [innerWidth, innerHeight]") == [width, height],
+                     what=f"a {width}x{height} window")
+            for theme in ("dark", "light"):
+                if self.snapshot()["theme"] != theme:
+                    self.driver.click(self.driver.find(".theme-button"))
+                for view, label in [("sanitize", "Sanitize"), ("regex", "Regex Builder"), ("help", "Help")]:
+                    with self.subTest(size=(width, height), theme=theme, view=view):
+                        self.press(label)
+                        wait_for(lambda: self.snapshot()["view"] == label)
+                        self.shoot(f"{view}-{theme}-{width}x{height}")
+                        self.assertEqual(self.driver.execute(self.OVERFLOW), [])
+                        # The rest of a view that scrolls.
+                        if self.driver.execute("const v = document.querySelector('.view');"
+                                               " v.scrollTop = v.scrollHeight; return v.scrollTop > 0"):
+                            self.shoot(f"{view}-{theme}-{width}x{height}-end")
+                            self.assertEqual(self.driver.execute(self.OVERFLOW), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
