@@ -4,7 +4,7 @@
 Run with Debian's python (/usr/bin/python3, for python3-openpyxl) on a
 machine with LibreOffice (libreoffice-calc-nogui): the XLS and ODS files are
 LibreOffice's own output from flat ODS sources written here (so is the
-PDF of letter.pdf), the XLSX comes
+PDF of letter.pdf; qpdf encrypts it into locked.pdf), the XLSX comes
 from openpyxl and the XLSB is written record by record. Tests use only the
 committed outputs.
 
@@ -246,6 +246,9 @@ def main():
             flat.write_text(source, encoding="utf-8")
             for target_format in formats:
                 shutil.copy(convert(flat, target_format, workdir), OUT / f"{name}.{target_format}")
+    # The same letter behind a user password: its text can't be read without it.
+    subprocess.run(["qpdf", "--encrypt", "user-secret", "owner-secret", "256", "--", str(OUT / "letter.pdf"),
+                    str(OUT / "locked.pdf")], check=True)
     make_xlsx(OUT / "people.xlsx")
     make_xlsb(OUT / "numbers.xlsb")
     for path in sorted(OUT.glob("*")):

@@ -79,8 +79,8 @@ TEST(CleanFileCommand, ArgumentsAreReadInOrder) {
             "invalid args `path` for command `clean_file`: command clean_file missing required key path");
   EXPECT_EQ(call(R"({"path":7,"sensitivity":500,"mode":"mask","customPatterns":[]})"),
             "invalid args `path` for command `clean_file`: invalid type: integer `7`, expected a string");
-  EXPECT_EQ(call(R"({"path":"/nonexistent/x.docx","sensitivity":50,"mode":"mask","customPatterns":[]})"),
-            "file error: couldn't clean DOCX: this version of quillet has no DOCX cleaner");
+  EXPECT_EQ(call(R"({"path":"/nonexistent/x.xls","sensitivity":50,"mode":"mask","customPatterns":[]})"),
+            "file error: couldn't open spreadsheet: No such file or directory (os error 2)");
 }
 
 }  // namespace

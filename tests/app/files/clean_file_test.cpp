@@ -204,12 +204,28 @@ TEST_F(CleanFile, PdfFallsBackToItsTextWhenTheRedactorCannotRewrite) {
 }
 
 TEST_F(CleanFile, WriteFailuresReportThePlatformsText) {
-  const auto path = source("notes.txt", "ann@example.com\n");
   // A directory where the copy should go: opening it for writing fails, even for root.
+  const auto path = source("notes.txt", "ann@example.com\n");
   std::filesystem::create_directory(dir_ / "notes.clean.txt");
-  auto result = clean(path);
+  auto blocked = clean(path);
+  ASSERT_FALSE(blocked.ok());
+  EXPECT_EQ(blocked.error(), "Is a directory (os error 21)");
+
+  // A readable text file in a directory where nobody can create files.
+  auto proc = clean("/proc/self/status");
+  ASSERT_FALSE(proc.ok());
+  EXPECT_EQ(proc.error(), "No such file or directory (os error 2)");
+  EXPECT_FALSE(std::filesystem::exists("/proc/self/status.clean"));
+}
+
+TEST_F(CleanFile, EncryptedPdfWhoseTextCannotBeReadEither) {
+  Calls calls;
+  auto result = clean(copy_fixture("locked.pdf", "locked.pdf"), recording_cleaners(calls, std::optional<CleanedFile>()));
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(result.error(), "couldn't read PDF: the document is encrypted");
+  EXPECT_EQ(calls.seen, std::vector<std::string>{"pdf locked.pdf"});
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "locked.clean.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "locked.clean.pdf"));
 }
 
 TEST_F(CleanFile, ACopyNameThatLeadsToTheSourceIsRefused) {

@@ -169,6 +169,10 @@ TEST(ReadFileText, PdfText) {
   EXPECT_TRUE(text->converted);
   EXPECT_NE(text->text.find("dana@example.com"), std::string::npos) << text->text;
 
+  auto locked = read_file_text(fixture("locked.pdf"));
+  ASSERT_FALSE(locked.ok());
+  EXPECT_EQ(locked.error(), "couldn't read PDF: the document is encrypted");
+
   TempDir dir;
   write_bytes(dir / "fake.PDF", "not a pdf at all");
   auto fake = read_file_text(dir / "fake.PDF");

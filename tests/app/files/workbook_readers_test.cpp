@@ -47,6 +47,20 @@ TEST(WorkbookReaders, LegacyXls) {
   expect_cells(*workbook, 1, {{0, 1, std::string("hidden sheet text")}});
 }
 
+// A workbook that counts days from 1904 stores every date 1462 days lower;
+// the reader moves them to the 1900 system, so a date reads the same either way.
+TEST(WorkbookReaders, XlsDatesOfThe1904System) {
+  std::string bytes = read_bytes(fixture("mixed.xls"));
+  const std::string date_mode("\x22\x00\x02\x00\x00\x00", 6);  // DATEMODE: 1900 system
+  const auto at = bytes.find(date_mode);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 4] = 1;
+  auto workbook = open_workbook(std::move(bytes), WorkbookFormat::XLS);
+  ASSERT_TRUE(workbook.ok()) << workbook.error();
+  // The stored serial is still 45292.5: under 1904 counting it is a date four years later.
+  expect_cells(**workbook, 0, {{8, 2, DateTimeSerial{45292.5 + 1462}}, {5, 2, 0.25}});
+}
+
 TEST(WorkbookReaders, Ods) {
   auto workbook = open_fixture("mixed.ods", WorkbookFormat::ODS);
   ASSERT_TRUE(workbook);
