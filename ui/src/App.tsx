@@ -1,5 +1,14 @@
 import { useEffect, useLayoutEffect, useMemo, useState } from "preact/hooks";
-import { invoke, openFileDialog, openPath, openUrl, type CustomPattern, type RedactionMode, type SanitizeResult, type UpdateCheckResult } from "./bridge";
+import {
+  invoke,
+  openFileDialog,
+  openPath,
+  openUrl,
+  type CustomPattern,
+  type RedactionMode,
+  type SanitizeResult,
+  type UpdateCheckResult,
+} from "./bridge";
 import { checkForUpdate, cleanClipboard, cleanFile, rememberArgs, sanitizeArgs, type Calls } from "./actions";
 import {
   CLIPBOARD_STATUS_MS,
