@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <new>
+
 #include "app/files/extract.hpp"
 #include "app/files/file_io.hpp"
 #include "app/files/file_name.hpp"
@@ -89,7 +91,14 @@ core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core
                                          core::RedactionMode mode,
                                          std::span<const core::CustomPattern> custom_patterns,
                                          const FileCleaners& cleaners) {
-  auto cleaned = clean_by_extension(path, sensitivity, mode, custom_patterns, cleaners);
+  auto cleaned = [&]() -> core::Result<Cleaned> {
+    // The whole file and its copy live in memory; running out must not end the program.
+    try {
+      return clean_by_extension(path, sensitivity, mode, custom_patterns, cleaners);
+    } catch (const std::bad_alloc&) {
+      return make_error("not enough memory to clean this file");
+    }
+  }();
   if (!cleaned.ok()) return make_error(cleaned.error());
 
   const std::filesystem::path target = output_path(path, cleaned->output_extension);
