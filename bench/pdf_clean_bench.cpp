@@ -1,0 +1,38 @@
+// Times clean_pdf on one file: loading, walking every page, rewriting and
+// serialising, as the file cleaning flow runs it. Prints figures only.
+//
+// usage: pdf_clean_bench IN.pdf [OUT.pdf] [REPETITIONS]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/files/pdf_clean/clean_pdf.hpp"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s IN.pdf [OUT.pdf] [REPETITIONS]\n", argv[0]);
+    return 2;
+  }
+  const int repetitions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  double best_ms = 0;
+  quillet::CleanedPdf cleaned;
+  for (int i = 0; i < repetitions; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    auto result = quillet::clean_pdf(argv[1], 50, {});
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!result.ok() || !result->has_value()) {
+      std::fprintf(stderr, "clean_pdf: %s\n", result.ok() ? "encrypted" : result.error().c_str());
+      return 1;
+    }
+    cleaned = std::move(**result);
+    if (i == 0 || ms < best_ms) best_ms = ms;
+  }
+  if (argc > 2) std::ofstream(argv[2], std::ios::binary) << cleaned.bytes;
+  std::printf("findings %zu\nleak_score %u\nbest_ms %.1f\n", cleaned.findings_count,
+              static_cast<unsigned>(cleaned.leak_score), best_ms);
+  return 0;
+}
