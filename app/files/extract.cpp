@@ -30,7 +30,9 @@ core::Result<FileText> read_text(const std::filesystem::path& path) {
 core::Result<FileText> read_spreadsheet(const std::filesystem::path& path) {
   auto workbook = open_workbook(path);
   if (!workbook.ok()) return make_error("couldn't open spreadsheet: " + workbook.error());
-  return FileText{workbook_text(**workbook), true};
+  auto text = workbook_text(**workbook);
+  if (!text.ok()) return make_error("couldn't open spreadsheet: " + text.error());
+  return FileText{std::move(text).value(), true};
 }
 
 core::Result<FileText> read_pdf(const std::filesystem::path& path) {

@@ -30,26 +30,30 @@ struct CellTextVisitor {
   std::string operator()(CellError error) const { return std::string(cell_error_code(error)); }
 };
 
-// One row's line: `width` fields from `first_column`, tab-joined, line feed.
-void append_row(std::string& out, const std::vector<CellRun>& cells, std::uint32_t first_column,
-                std::uint64_t width) {
+// One row's line: `width` fields from `first_column`, tab-joined, line
+// feed. False when `out` would pass `max_bytes`.
+bool append_row(std::string& out, const std::vector<CellRun>& cells, std::uint32_t first_column,
+                std::uint64_t width, std::size_t max_bytes) {
   std::uint64_t next = 0;  // the column, relative to first_column, to write next
   for (const CellRun& run : cells) {
     const std::string text = cell_text(run.value);
-    for (std::uint64_t column = run.column - first_column; column < run.column - first_column + run.count;
-         ++column) {
-      for (; next < column; ++next) {
-        if (next > 0) out += '\t';
-      }
+    const std::uint64_t first = run.column - first_column;
+    if (out.size() + (first - next) + run.count * (text.size() + 1) > max_bytes) return false;
+    for (; next < first; ++next) {
+      if (next > 0) out += '\t';
+    }
+    for (std::uint64_t column = first; column < first + run.count; ++column) {
       if (column > 0) out += '\t';
       out += text;
-      next = column + 1;
     }
+    next = first + run.count;
   }
+  if (out.size() + (width - next) + 1 > max_bytes) return false;
   for (; next < width; ++next) {
     if (next > 0) out += '\t';
   }
   out += '\n';
+  return true;
 }
 
 }  // namespace
@@ -70,24 +74,27 @@ std::string_view cell_error_code(CellError error) {
 
 std::string cell_text(const Cell& cell) { return std::visit(CellTextVisitor{}, cell); }
 
-void append_range_text(std::string& out, const SheetRange& range) {
-  if (range.empty) return;
+bool append_range_text(std::string& out, const SheetRange& range, std::size_t max_bytes) {
+  if (range.empty) return true;
   const std::uint64_t width = range.width();
   const std::string empty_row(width - 1, '\t');
   std::uint64_t row = range.first_row;
   for (const RowRun& run : range.rows) {
+    if (out.size() + (run.row - row) * width > max_bytes) return false;
     for (; row < run.row; ++row) (out += empty_row) += '\n';
     const std::size_t start = out.size();
-    append_row(out, run.cells, range.first_column, width);
+    if (!append_row(out, run.cells, range.first_column, width, max_bytes)) return false;
     const std::size_t length = out.size() - start;
     // Repeated rows are laid out once and copied.
+    if (out.size() + length * (std::uint64_t{run.count} - 1) > max_bytes) return false;
     out.reserve(out.size() + length * (run.count - 1));
     for (std::uint32_t copy = 1; copy < run.count; ++copy) out.append(out, start, length);
     row = std::uint64_t{run.row} + run.count;
   }
+  return true;
 }
 
-std::string workbook_text(Workbook& workbook) {
+core::Result<std::string> workbook_text(Workbook& workbook, std::size_t max_bytes) {
   std::string out;
   const auto& names = workbook.sheet_names();
   for (std::size_t index = 0; index < names.size(); ++index) {
@@ -96,7 +103,11 @@ std::string workbook_text(Workbook& workbook) {
     out += "# ";
     out += names[index];
     out += '\n';
-    append_range_text(out, *range);
+    if (!append_range_text(out, *range, max_bytes) || out.size() + 1 > max_bytes) {
+      const std::string limit = max_bytes % (1 << 20) == 0 ? std::to_string(max_bytes >> 20) + " MiB"
+                                                            : std::to_string(max_bytes) + " bytes";
+      return core::make_error("the text of sheet " + names[index] + " would be larger than " + limit);
+    }
     out += '\n';
   }
   return out;

@@ -6,16 +6,23 @@
 // without a trace.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/files/workbook.hpp"
 
 namespace quillet {
 
-std::string workbook_text(Workbook& workbook);
+// A few repeat counts or shared strings in a small file can stand for
+// terabytes of text; past this the workbook is refused rather than laid out.
+inline constexpr std::size_t MAX_WORKBOOK_TEXT_BYTES = std::size_t{512} << 20;
 
-// Appends the text of one sheet's range (rows only, no header).
-void append_range_text(std::string& out, const SheetRange& range);
+// Fails when the text would grow past `max_bytes`.
+core::Result<std::string> workbook_text(Workbook& workbook, std::size_t max_bytes = MAX_WORKBOOK_TEXT_BYTES);
+
+// Appends the text of one sheet's range (rows only, no header); false,
+// with `out` partly written, as soon as `out` would grow past `max_bytes`.
+bool append_range_text(std::string& out, const SheetRange& range, std::size_t max_bytes = MAX_WORKBOOK_TEXT_BYTES);
 
 // The text of one cell: numbers in the shortest form that reads back the
 // same, never with an exponent ("3", "0.25"); dates as serial numbers;

@@ -112,7 +112,35 @@ class ListedWorkbook final : public Workbook {
 
 TEST(SheetText, UnreadableSheetsLeaveNoTrace) {
   ListedWorkbook workbook;
-  EXPECT_EQ(workbook_text(workbook), "# One\nv\n\n# Empty\n\n");
+  auto text = workbook_text(workbook);
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(*text, "# One\nv\n\n# Empty\n\n");
+}
+
+// Repeats can make a small range stand for a great deal of text.
+TEST(SheetText, TextPastTheLimitIsRefused) {
+  class RepeatedWorkbook final : public Workbook {
+   public:
+    explicit RepeatedWorkbook(std::uint32_t rows) : rows_(rows) {}
+    const std::vector<std::string>& sheet_names() const override { return names_; }
+    core::Result<SheetRange> sheet_range(std::size_t) override {
+      std::vector<RowRun> rows;
+      rows.push_back(RowRun{0, rows_, {CellRun{0, 10, std::string(9, 'x')}}});
+      return make_range(std::move(rows));
+    }
+
+   private:
+    std::uint32_t rows_;
+    std::vector<std::string> names_{"Wide"};
+  };
+  // Each row is 10 cells of 9 characters, 9 tabs and a line feed: 100 bytes.
+  RepeatedWorkbook fits(9), too_big(10);
+  auto text = workbook_text(fits, 1000);
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(text->size(), 7 + 900 + 1u);  // "# Wide\n", the rows, the empty line
+  auto refused = workbook_text(too_big, 1000);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "the text of sheet Wide would be larger than 1000 bytes");
 }
 
 }  // namespace
