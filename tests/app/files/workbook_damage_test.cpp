@@ -1,4 +1,4 @@
-// Damaged legacy workbooks: errors, never a crash, a hang or a read out of bounds.
+// Damaged workbooks: errors, never a crash, a hang or a read out of bounds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -56,27 +56,38 @@ TEST(CompoundFile, DamagedContainers) {
   }
 }
 
-// Every prefix and many single-byte changes of a real workbook: each one
-// either opens or fails with a message.
-TEST(XlsDamage, TruncatedAndCorruptedWorkbooksFailCleanly) {
-  const std::string original = testing_files::read_bytes(testing_files::fixture("mixed.xls"));
-  ASSERT_FALSE(original.empty());
-  const auto exercise = [](std::string bytes) {
-    auto workbook = open_workbook(std::move(bytes), WorkbookFormat::XLS);
-    if (!workbook.ok()) {
-      EXPECT_FALSE(workbook.error().empty());
-      return;
-    }
-    for (std::size_t sheet = 0; sheet < (*workbook)->sheet_names().size(); ++sheet) {
-      (void)(*workbook)->sheet_range(sheet);
-    }
+// Every stretch of prefixes and many single-byte changes of a real
+// workbook in each format: each one either opens or fails with a message.
+TEST(WorkbookDamage, TruncatedAndCorruptedWorkbooksFailCleanly) {
+  struct Case {
+    const char* fixture;
+    WorkbookFormat format;
   };
-  for (std::size_t length = 0; length < original.size(); length += 509) exercise(original.substr(0, length));
-  for (std::size_t at = 0; at < original.size(); at += 37) {
-    for (const unsigned char value : {0x00, 0xFF, 0x7F}) {
-      std::string bytes = original;
-      bytes[at] = static_cast<char>(value);
-      exercise(std::move(bytes));
+  const Case cases[] = {{"mixed.xls", WorkbookFormat::XLS},
+                        {"people.xlsx", WorkbookFormat::XLSX},
+                        {"numbers.xlsb", WorkbookFormat::XLSB},
+                        {"budget.ods", WorkbookFormat::ODS}};
+  for (const Case& c : cases) {
+    const std::string original = testing_files::read_bytes(testing_files::fixture(c.fixture));
+    ASSERT_FALSE(original.empty()) << c.fixture;
+    const auto exercise = [&](std::string bytes) {
+      auto workbook = open_workbook(std::move(bytes), c.format);
+      if (!workbook.ok()) {
+        EXPECT_FALSE(workbook.error().empty()) << c.fixture;
+        return;
+      }
+      for (std::size_t sheet = 0; sheet < (*workbook)->sheet_names().size(); ++sheet) {
+        (void)(*workbook)->sheet_range(sheet);
+      }
+    };
+    const std::size_t step = original.size() / 97 + 1;
+    for (std::size_t length = 0; length < original.size(); length += step) exercise(original.substr(0, length));
+    for (std::size_t at = 0; at < original.size(); at += original.size() / 1500 + 1) {
+      for (const unsigned char value : {0x00, 0xFF, 0x7F}) {
+        std::string bytes = original;
+        bytes[at] = static_cast<char>(value);
+        exercise(std::move(bytes));
+      }
     }
   }
 }
