@@ -442,11 +442,15 @@ class StripTests(InterfaceCase):
             press_keys("ctrl+l")
             subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
             # Open stays insensitive until the chooser has looked the typed
-            # path up, and Return does nothing until then.
+            # path up, and Return does nothing until then. A Return that
+            # lands after the dialog closed would press "Clean a File…"
+            # again, so each one waits for this dialog to go first.
             deadline = time.monotonic() + 15
-            while self.dialog_open() and time.monotonic() < deadline:
+            while window in self.dialog_open() and time.monotonic() < deadline:
                 press_keys("Return")
-                time.sleep(0.5)
+                closing = time.monotonic() + 1
+                while window in self.dialog_open() and time.monotonic() < closing:
+                    time.sleep(0.05)
         wait_for(lambda: not self.dialog_open(), what="the dialog to close")
 
     def test_clean_a_file_writes_a_copy_and_offers_to_open_it(self):
