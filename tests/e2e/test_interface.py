@@ -454,13 +454,13 @@ class StripTests(InterfaceCase):
         wait_for(lambda: not self.dialog_open(), what="the dialog to close")
 
     def test_clean_a_file_writes_a_copy_and_offers_to_open_it(self):
-        if self.driver.call("clean_file", {})["error"].startswith("Command clean_file not found"):
-            self.skipTest("this build has no clean_file command yet")
         home = os.environ["HOME"]
         folder = tempfile.mkdtemp(dir=home)
         source = os.path.join(folder, "notes.txt")
         with open(source, "w", encoding="utf-8") as f:
             f.write("mail a@b.co\n")
+        # The file is cleaned with the settings chosen on the page.
+        self.press("TOKENIZE")
         self.press("Clean a File…")
         self.choose_in_dialog(source)
         page = wait_for(lambda: (lambda s: s if s["outputPath"] else None)(self.snapshot()), timeout=30,
@@ -468,7 +468,7 @@ class StripTests(InterfaceCase):
         self.assertEqual(page["fileStatus"], "1 leak cleaned. Wrote a cleaned copy in the original format:")
         self.assertEqual(page["outputPath"], os.path.join(folder, "notes.clean.txt"))
         with open(page["outputPath"], encoding="utf-8") as f:
-            self.assertEqual(f.read(), "mail [Masked_Email_1]\n")
+            self.assertEqual(f.read(), f"mail {token('a@b.co')}\n")
         self.assertTrue(self.button("Open File"))
 
         # Cancelling the dialog leaves the last outcome as it was.
