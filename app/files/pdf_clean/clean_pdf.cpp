@@ -1,6 +1,6 @@
 #include "app/files/pdf_clean/clean_pdf.hpp"
 
-#include <qpdf/QPDFExc.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <exception>
 #include <map>

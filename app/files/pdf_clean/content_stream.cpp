@@ -1,7 +1,6 @@
 #include "app/files/pdf_clean/content_stream.hpp"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <exception>
 

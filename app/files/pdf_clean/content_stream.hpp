@@ -2,7 +2,7 @@
 // back to bytes.
 #pragma once
 
-#include <qpdf/QPDFObjectHandle.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <string>
 #include <string_view>

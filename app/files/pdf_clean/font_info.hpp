@@ -2,7 +2,7 @@
 // (no font program is read).
 #pragma once
 
-#include <qpdf/QPDFObjectHandle.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,7 @@
 // shown glyphs cover.
 #pragma once
 
-#include <qpdf/QPDFObjectHandle.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <array>
 #include <optional>

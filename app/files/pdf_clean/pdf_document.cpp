@@ -1,7 +1,6 @@
 #include "app/files/pdf_clean/pdf_document.hpp"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDFWriter.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <cerrno>
 #include <cstring>

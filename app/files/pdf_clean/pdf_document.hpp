@@ -3,8 +3,7 @@
 // Every function may throw qpdf's exceptions; clean_pdf catches them.
 #pragma once
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // Small helpers over qpdf's object model shared by the walker and the fonts.
 #pragma once
 
-#include <qpdf/QPDFObjectHandle.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <compare>
 #include <cstdint>

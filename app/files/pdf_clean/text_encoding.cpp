@@ -1,6 +1,6 @@
 #include "app/files/pdf_clean/text_encoding.hpp"
 
-#include <qpdf/QPDFExc.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include "app/files/pdf_clean/glyph_names.hpp"
 #include "app/files/pdf_clean/pdf_objects.hpp"

@@ -2,7 +2,7 @@
 // font's own Encoding (a standard encoding, or BaseEncoding + Differences).
 #pragma once
 
-#include <qpdf/QPDFObjectHandle.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <array>
 #include <optional>

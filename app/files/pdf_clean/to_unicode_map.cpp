@@ -1,7 +1,6 @@
 #include "app/files/pdf_clean/to_unicode_map.hpp"
 
-#include <qpdf/BufferInputSource.hh>
-#include <qpdf/QPDFTokenizer.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <algorithm>
 #include <memory>

@@ -8,8 +8,7 @@
 // as queued edits (the forms').
 #pragma once
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <cstdint>
 #include <map>

@@ -1,10 +1,12 @@
 #include "pdf_test_support.hpp"
 
 #include <gtest/gtest.h>
-#include <qpdf/QPDF.hh>
+
+// After the shim, which decides how qpdf's JSON header is seen.
+#include "app/files/pdf_clean/qpdf.hpp"
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/Pl_Buffer.hh>
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "app/files/pdf_clean/text_encoding.hpp"
 
 #include <gtest/gtest.h>
-#include <qpdf/QPDF.hh>
+#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <string>
 
