@@ -26,4 +26,6 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export NO_AT_BRIDGE=1 QUILLET_BUILD_DIR="$build" QUILLET_E2E_DIR="$work"
 
 cd "$here/tests/e2e"
-dbus-run-session -- /usr/bin/python3 test_app.py "$@"
+# Every suite by default; or name modules and classes: test_app.WebViewTests
+if [ $# -eq 0 ]; then set -- test_app test_interface; fi
+dbus-run-session -- /usr/bin/python3 -m unittest -v "$@"
