@@ -42,6 +42,9 @@ PACKAGES=(
   # packaging: dpkg-shlibdeps for the .deb's dependencies
   dpkg-dev
   desktop-file-utils
+  # the DOCX and XLSX cleaner tests read copies back with these
+  python3-docx
+  python3-openpyxl
 )
 
 # The interface is built with Node.js and npm. A machine that has them from
