@@ -129,7 +129,13 @@ export function App() {
         theme={theme}
         onToggleTheme={() => setTheme(theme === "dark" ? "light" : "dark")}
       />
-      {view === "regex" && <RegexBuilderView patterns={customPatterns} onPatternsChange={setCustomPatterns} />}
+      {view === "regex" && (
+        <RegexBuilderView
+          patterns={customPatterns}
+          onPatternsChange={setCustomPatterns}
+          onBack={() => setView("sanitize")}
+        />
+      )}
       {view === "help" && <HelpView shortcut={SHORTCUT} updateHost={UPDATE_HOST} onView={setView} />}
       {view === "sanitize" && (
         <SanitizeView
