@@ -66,7 +66,7 @@ void read_composite_widths(QPDFObjectHandle font, FontInfo& info) {
         if (const auto width = number_of(next.getArrayItem(k))) info.widths[code] = *width;
       }
       i += 2;
-    } else if (const auto last = number_of(next)) {
+    } else if (const auto last = next.isIndirect() ? std::nullopt : number_of(next)) {
       const std::uint32_t from = code_number(*first);
       const std::uint32_t to = code_number(*last);
       const auto width = i + 2 < n ? number_of(w.getArrayItem(i + 2)) : std::nullopt;

@@ -58,12 +58,17 @@ TextRun Walker::show_text(GraphicsState& state, QPDFObjectHandle resources,
   return run;
 }
 
-void Walker::show_and_scan(StreamWalk& walk, std::size_t index, QPDFObjectHandle string) {
-  const TextRun run = show_text(walk.state, walk.resources, string.getStringValue());
-  const auto values = evaluate_run(run.text, run.glyphs, walk.rectangles, walk.strip_targets, index);
+// Marked content around the text learns which values it showed.
+void Walker::note_shown(StreamWalk& walk, const std::vector<std::string>& values) {
   for (MarkedFrame& frame : walk.marked) {
     frame.shown_values.insert(frame.shown_values.end(), values.begin(), values.end());
   }
+}
+
+void Walker::show_and_scan(StreamWalk& walk, std::size_t index, QPDFObjectHandle string) {
+  const TextRun run = show_text(walk.state, walk.resources, string.getStringValue());
+  const auto values = evaluate_run(run.text, run.glyphs, walk.rectangles, walk.strip_targets, index);
+  note_shown(walk, values);
 }
 
 // The strings of one TJ array are one run: producers commonly split words,
@@ -89,9 +94,7 @@ void Walker::show_array(StreamWalk& walk, std::size_t index, QPDFObjectHandle ar
     }
   }
   const auto values = evaluate_run(run.text, run.glyphs, walk.rectangles, walk.strip_targets, index);
-  for (MarkedFrame& frame : walk.marked) {
-    frame.shown_values.insert(frame.shown_values.end(), values.begin(), values.end());
-  }
+  note_shown(walk, values);
 }
 
 }  // namespace quillet::pdf

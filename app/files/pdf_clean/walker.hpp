@@ -129,6 +129,7 @@ class Walker {
   void show_and_scan(StreamWalk& walk, std::size_t index, QPDFObjectHandle string);
   void show_array(StreamWalk& walk, std::size_t index, QPDFObjectHandle array);
   void draw_xobject(StreamWalk& walk, const std::string& name);
+  static void note_shown(StreamWalk& walk, const std::vector<std::string>& values);
   void begin_marked_content(StreamWalk& walk, std::size_t index);
   void end_marked_content(StreamWalk& walk);
   core::Result<std::string> rewrite(StreamWalk& walk);
