@@ -42,6 +42,15 @@ PACKAGES=(
   # packaging: dpkg-shlibdeps for the .deb's dependencies
   dpkg-dev
   desktop-file-utils
+  # PDF redaction, and the tools that make and check its fixtures
+  libqpdf-dev
+  qpdf
+  poppler-utils
+  python3-fitz
+  python3-reportlab
+  python3-fonttools
+  libreoffice-writer-nogui
+  mupdf-tools
   # the DOCX and XLSX cleaner tests read copies back with these
   python3-docx
   python3-openpyxl
