@@ -230,7 +230,7 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack }: RegexBu
             spellcheck={false}
             onInput={(event) => setTestString(event.currentTarget.value)}
           />
-          <div class="caption">
+          <div class="caption regex-matches">
             Matches {matchCount > 0 && `(${matchCount}${outcome.capped ? "+" : ""})`}
           </div>
           <pre class="regex-highlight">

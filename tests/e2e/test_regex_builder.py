@@ -1,0 +1,168 @@
+"""End-to-end checks of the Regex Builder in the real application: the live
+test in the page's engine, warnings and errors, saving into the shared
+pattern list that Sanitize scans with and local storage keeps across a
+restart, and how the view looks in both themes."""
+import json
+import os
+import re
+import time
+import unittest
+
+from desktop import wait_for
+from test_interface import BACKSPACE, SELECT_ALL, SHOTS, InterfaceCase
+from webdriver import WebDriver
+
+BUILD_DIR = os.environ["QUILLET_BUILD_DIR"]
+UUID = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
+
+BUILDER = """
+const q = (s) => document.querySelector(s);
+const text = (s) => { const e = q(s); return e ? e.textContent : null; };
+const all = (s) => [...document.querySelectorAll(s)].map((e) => e.textContent);
+return {
+  pattern: q('#regex-pattern') && q('#regex-pattern').value,
+  patternBorder: q('#regex-pattern') && getComputedStyle(q('#regex-pattern')).borderTopColor,
+  error: text('.regex-error'),
+  warnings: all('.regex-warning'),
+  status: text('.regex-status'),
+  matches: text('.regex-matches'),
+  marked: all('.regex-highlight mark'),
+  details: document.querySelectorAll('.regex-details > li').length,
+  saved: all('.regex-saved-label'),
+  saveButton: text('.regex-save'),
+  errorColor: q('.regex-error') && getComputedStyle(q('.regex-error')).color,
+};
+"""
+
+
+class RegexBuilderCase(InterfaceCase):
+    def setUp(self):
+        super().setUp()
+        self.press("Regex Builder")
+        wait_for(lambda: self.snapshot()["view"] == "Regex Builder")
+
+    def builder(self):
+        return self.driver.execute(BUILDER)
+
+    def replace(self, selector, text):
+        field = self.driver.find(selector)
+        self.driver.send_keys(field, SELECT_ALL)
+        self.driver.send_keys(field, BACKSPACE + text)
+
+    def settled(self, check, what):
+        return wait_for(lambda: (lambda b: b if check(b) else None)(self.builder()), what=what)
+
+    def stored_patterns(self):
+        return json.loads(self.driver.execute("return localStorage.getItem('quillet_custom_patterns')") or "[]")
+
+
+class LiveTestTests(RegexBuilderCase):
+    def test_the_first_snippet_is_tested_on_its_sample(self):
+        page = self.settled(lambda b: b["marked"], "the first test")
+        self.assertEqual(page["marked"], ["dana.whitfield@northwind-labs.com", "dana+news@example.co.uk"])
+        self.assertEqual(page["matches"].strip().lower(), "matches (2)")
+        self.assertEqual(page["warnings"], [])
+
+    def test_six_hundred_matches_show_the_cap(self):
+        self.replace("#regex-test", "a" * 600)
+        self.replace("#regex-pattern", "a")
+        page = self.settled(lambda b: b["matches"] and "+" in b["matches"], "the capped count")
+        self.assertEqual(page["matches"].strip().lower(), "matches (500+)")
+        self.assertEqual(len(page["marked"]), 500)
+        self.assertEqual(self.builder()["details"], 50)
+
+    def test_look_ahead_is_warned_about_but_still_highlighted(self):
+        self.replace("#regex-test", "foobar")
+        self.replace("#regex-pattern", "foo(?=bar)")
+        page = self.settled(lambda b: b["marked"] == ["foo"], "foo to be marked")
+        self.assertEqual(len(page["warnings"]), 1)
+        self.assertTrue(page["warnings"][0].startswith("⚠ Uses lookahead/lookbehind"))
+
+    def test_a_syntax_error_replaces_the_warnings_and_blocks_saving(self):
+        self.replace("#regex-pattern", "(a+)+(")
+        page = self.settled(lambda b: b["error"], "the syntax error")
+        self.assertTrue(page["error"].startswith("Syntax error: "))
+        self.assertEqual(page["warnings"], [])
+        self.assertEqual(page["marked"], [])
+        self.assertEqual(page["patternBorder"], page["errorColor"])
+        self.replace(".regex-label", "Broken")
+        self.assertTrue(self.driver.execute("return document.querySelector('.regex-save').disabled"))
+        self.replace("#regex-pattern", "(a+)+")
+        page = self.settled(lambda b: b["error"] is None and b["warnings"], "the warning")
+        self.assertTrue(page["warnings"][0].startswith("⚠ This looks like it has a quantifier"))
+
+
+class SavingTests(RegexBuilderCase):
+    def save(self, pattern, label):
+        self.replace("#regex-pattern", pattern)
+        self.replace(".regex-label", label)
+        wait_for(lambda: self.driver.execute("return !document.querySelector('.regex-save').disabled"),
+                 what="the save button")
+        self.driver.click(self.driver.find(".regex-save"))
+
+    def test_saving_twice_keeps_one_pattern_and_says_updated(self):
+        self.save("ORD-\\d{5}", "Order Ref")
+        page = self.settled(lambda b: b["status"], "the saved status")
+        self.assertEqual(page["status"], 'Saved — "Order Ref" is active in Sanitize.')
+        self.assertEqual(page["saveButton"], "Update Pattern")
+        [first] = self.stored_patterns()
+        self.assertRegex(first["id"], UUID)
+        self.assertEqual(first, {"id": first["id"], "label": "Order Ref", "pattern": "ORD-\\d{5}"})
+
+        self.driver.click(self.button("i"))
+        self.driver.click(self.driver.find(".regex-save"))
+        page = self.settled(lambda b: b["status"].startswith("Updated"), "the updated status")
+        self.assertEqual(page["status"], 'Updated — "Order Ref" is active in Sanitize.')
+        self.assertEqual(self.stored_patterns(), [{**first, "flags": "i"}])
+        self.assertEqual(page["saved"], ["Order Ref"])
+
+    def test_deleting_the_edited_pattern_starts_a_new_one(self):
+        self.save("ORD-\\d{5}", "Order Ref")
+        self.settled(lambda b: b["status"], "the saved status")
+        self.driver.click(self.button("delete"))
+        page = self.settled(lambda b: b["saved"] == [], "the list to empty")
+        self.assertEqual((page["pattern"], page["saveButton"]), ("", "Save as Custom Pattern"))
+        self.assertEqual(self.driver.execute("return document.querySelector('.regex-label').value"), "")
+        self.assertEqual(self.stored_patterns(), [])
+
+    def test_zz_a_saved_pattern_labels_findings_in_sanitize_and_survives_a_restart(self):
+        self.save("ORD-\\d{5}", "Order Ref")
+        self.settled(lambda b: b["status"], "the saved status")
+        stored = self.stored_patterns()
+        self.press("← Back to Sanitize")
+        wait_for(lambda: self.snapshot()["view"] == "Sanitize")
+        text = "ship ORD-12345 today"
+        page = self.enter(text, customPatterns=stored)
+        self.assertEqual(page["chips"], ["Order Ref × 1"])
+        self.assertEqual(page["patternLine"], "1 custom pattern active.")
+
+        type(self).driver.quit()
+        type(self).driver = WebDriver(os.path.join(BUILD_DIR, "quillet-automation"))
+        self.load()
+        self.assertEqual(self.stored_patterns(), stored)
+        page = self.enter(text, customPatterns=stored)
+        self.assertEqual(page["chips"], ["Order Ref × 1"])
+
+
+class LookTests(RegexBuilderCase):
+    def shoot(self, name):
+        # Past the theme's colour transition, with two frames painted.
+        time.sleep(0.3)
+        self.driver.execute_async("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+        with open(os.path.join(SHOTS, name + ".png"), "wb") as f:
+            f.write(self.driver.screenshot_png())
+
+    def test_the_view_in_both_themes(self):
+        os.makedirs(SHOTS, exist_ok=True)
+        self.replace("#regex-pattern", "foo(?=bar)")
+        self.settled(lambda b: b["warnings"], "the warning")
+        for theme in ("dark", "light"):
+            with self.subTest(theme=theme):
+                if self.snapshot()["theme"] != theme:
+                    self.driver.click(self.driver.find(".theme-button"))
+                wait_for(lambda: self.snapshot()["theme"] == theme)
+                self.shoot(f"regex-builder-{theme}")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
