@@ -55,6 +55,10 @@ class RegexBuilderCase(InterfaceCase):
     def stored_patterns(self):
         return json.loads(self.driver.execute("return localStorage.getItem('quillet_custom_patterns')") or "[]")
 
+    def stored_once(self, check, what):
+        """The stored list once it passes `check`; the page writes it just after rendering."""
+        return wait_for(lambda: (lambda p: p if check(p) else None)(self.stored_patterns()), what=what)
+
 
 class LiveTestTests(RegexBuilderCase):
     def test_the_first_snippet_is_tested_on_its_sample(self):
@@ -105,7 +109,7 @@ class SavingTests(RegexBuilderCase):
         page = self.settled(lambda b: b["status"], "the saved status")
         self.assertEqual(page["status"], 'Saved — "Order Ref" is active in Sanitize.')
         self.assertEqual(page["saveButton"], "Update Pattern")
-        [first] = self.stored_patterns()
+        [first] = self.stored_once(lambda p: len(p) == 1, "the stored pattern")
         self.assertRegex(first["id"], UUID)
         self.assertEqual(first, {"id": first["id"], "label": "Order Ref", "pattern": "ORD-\\d{5}"})
 
@@ -113,7 +117,8 @@ class SavingTests(RegexBuilderCase):
         self.driver.click(self.driver.find(".regex-save"))
         page = self.settled(lambda b: b["status"].startswith("Updated"), "the updated status")
         self.assertEqual(page["status"], 'Updated — "Order Ref" is active in Sanitize.')
-        self.assertEqual(self.stored_patterns(), [{**first, "flags": "i"}])
+        self.assertEqual(self.stored_once(lambda p: p[0].get("flags"), "the stored flags"),
+                         [{**first, "flags": "i"}])
         self.assertEqual(page["saved"], ["Order Ref"])
 
     def test_deleting_the_edited_pattern_starts_a_new_one(self):
@@ -123,12 +128,12 @@ class SavingTests(RegexBuilderCase):
         page = self.settled(lambda b: b["saved"] == [], "the list to empty")
         self.assertEqual((page["pattern"], page["saveButton"]), ("", "Save as Custom Pattern"))
         self.assertEqual(self.driver.execute("return document.querySelector('.regex-label').value"), "")
-        self.assertEqual(self.stored_patterns(), [])
+        wait_for(lambda: self.stored_patterns() == [], what="the stored list to empty")
 
     def test_zz_a_saved_pattern_labels_findings_in_sanitize_and_survives_a_restart(self):
         self.save("ORD-\\d{5}", "Order Ref")
         self.settled(lambda b: b["status"], "the saved status")
-        stored = self.stored_patterns()
+        stored = self.stored_once(lambda p: len(p) == 1, "the stored pattern")
         self.press("← Back to Sanitize")
         wait_for(lambda: self.snapshot()["view"] == "Sanitize")
         text = "ship ORD-12345 today"
@@ -154,8 +159,9 @@ class LookTests(RegexBuilderCase):
 
     def test_the_view_in_both_themes(self):
         os.makedirs(SHOTS, exist_ok=True)
-        self.replace("#regex-pattern", "foo(?=bar)")
-        self.settled(lambda b: b["warnings"], "the warning")
+        # Marks, a warning and a named group all at once.
+        self.replace("#regex-pattern", "(?<user>[\\w.+]+)@(?=[\\w-]+\\.)")
+        self.settled(lambda b: b["warnings"] and len(b["marked"]) == 2, "marks and the warning")
         for theme in ("dark", "light"):
             with self.subTest(theme=theme):
                 if self.snapshot()["theme"] != theme:
