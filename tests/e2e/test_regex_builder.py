@@ -96,6 +96,31 @@ class LiveTestTests(RegexBuilderCase):
         self.assertTrue(page["warnings"][0].startswith("⚠ This looks like it has a quantifier"))
 
 
+class BuildingTests(RegexBuilderCase):
+    def test_an_example_becomes_the_pattern_with_its_flags(self):
+        self.replace(".example-input", "ab12")
+        wait_for(lambda: self.driver.execute("return [...document.querySelectorAll('.run-text')]"
+                                             ".map((e) => e.textContent)") == ["ab", "12"], what="the runs")
+        self.driver.click(self.driver.find_all(".run-toggle")[1])
+        self.driver.click(self.driver.find("//label[normalize-space()='Whole word only']/input", using="xpath"))
+        self.driver.click(self.driver.find("//label[normalize-space()='Ignore case']/input", using="xpath"))
+        wait_for(lambda: self.driver.execute("return document.querySelector('.generated-pattern').textContent")
+                 == "\\b[a-z]{2}\\d+\\b", what="the generated pattern")
+        self.replace("#regex-test", "AB1234 xab12 cd7")
+        self.press("Use This Pattern ↑")
+        page = self.settled(lambda b: b["marked"] == ["AB1234", "cd7"], "the generated pattern's matches")
+        self.assertEqual(page["pattern"], "\\b[a-z]{2}\\d+\\b")
+        self.assertEqual(self.driver.execute("return [...document.querySelectorAll('.regex-flag.is-active')]"
+                                             ".map((e) => e.textContent)"), ["i"])
+
+    def test_a_snippet_fills_pattern_label_and_sample(self):
+        self.driver.click(self.driver.find("//summary[normalize-space()='Snippet Library']", using="xpath"))
+        self.driver.click(self.driver.find("//button[span[normalize-space()='US ZIP Code']]", using="xpath"))
+        page = self.settled(lambda b: b["marked"] == ["94103", "94103-1234"], "the snippet's matches")
+        self.assertEqual(page["pattern"], "\\b\\d{5}(?:-\\d{4})?\\b")
+        self.assertEqual(self.driver.execute("return document.querySelector('.regex-label').value"), "US ZIP Code")
+
+
 class SavingTests(RegexBuilderCase):
     def save(self, pattern, label):
         self.replace("#regex-pattern", pattern)
