@@ -50,8 +50,14 @@ const AMOUNTS: Record<string, string> = {
 const LAZY = " (lazy — matches as few as possible)";
 const POSSESSIVE = " (possessive — no backtracking; not supported by every engine)";
 
-const NAMED_GROUP = /^\(\?P?<([A-Za-z_][A-Za-z0-9_]*)>/;
-const COUNTED = /^\{(\d*,?\d*)\}/;
+// Sticky, so each is tried at the current position without copying the rest.
+const NAMED_GROUP = /\(\?P?<([A-Za-z_][A-Za-z0-9_]*)>/y;
+const COUNTED = /\{(\d*,?\d*)\}/y;
+
+function matchAt(regex: RegExp, pattern: string, at: number): RegExpExecArray | null {
+  regex.lastIndex = at;
+  return regex.exec(pattern);
+}
 
 function quoted(text: string): string {
   return `"${text}"`;
@@ -103,7 +109,6 @@ export function explainPattern(pattern: string): ExplanationToken[] {
 
   while (at < pattern.length && tokens.length < MAX_TOKENS) {
     const ch = pattern[at];
-    const rest = pattern.slice(at);
 
     if (ch === "\\") {
       const next = pattern[at + 1];
@@ -121,12 +126,12 @@ export function explainPattern(pattern: string): ExplanationToken[] {
     }
 
     if (ch === "(") {
-      const opener = GROUP_OPENERS.find(([text]) => rest.startsWith(text));
+      const opener = GROUP_OPENERS.find(([text]) => pattern.startsWith(text, at));
       if (opener) {
         push(opener[0], opener[1]);
         continue;
       }
-      const named = NAMED_GROUP.exec(rest);
+      const named = matchAt(NAMED_GROUP, pattern, at);
       groups++;
       if (named) push(named[0], `Start of capture group ${groups}, named ${quoted(named[1])}`);
       else push("(", `Start of capture group ${groups}`);
@@ -146,7 +151,7 @@ export function explainPattern(pattern: string): ExplanationToken[] {
     }
 
     if (ch === "{") {
-      const counted = COUNTED.exec(rest);
+      const counted = matchAt(COUNTED, pattern, at);
       const body = counted?.[1] ?? "";
       if (counted && body !== "") {
         const { mark, suffix } = suffixAt(pattern, at + counted[0].length);
