@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/files/sheet_range.hpp"
+#include "app/files/sheet_text.hpp"
 #include "app/files/xml_reader.hpp"
 
 namespace quillet {
@@ -51,17 +52,6 @@ std::uint64_t repeat_count(const XmlAttributes& attributes, std::string_view nam
   const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
   if (error != std::errc() || count == 0) return 1;
   return count;
-}
-
-std::optional<CellError> error_from_text(std::string_view text) {
-  constexpr std::pair<std::string_view, CellError> CODES[] = {
-      {"#DIV/0!", CellError::DIV0}, {"#N/A", CellError::NA},     {"#NAME?", CellError::NAME},
-      {"#NULL!", CellError::NULL_}, {"#NUM!", CellError::NUM},   {"#REF!", CellError::REF},
-      {"#VALUE!", CellError::VALUE}, {"#DATA!", CellError::GETTING_DATA}};
-  for (const auto& [code, error] : CODES) {
-    if (text == code) return error;
-  }
-  return std::nullopt;
 }
 
 // The cell being read: its attributes' verdict and its paragraphs' text.
@@ -189,7 +179,7 @@ class ContentHandler final : public XmlHandler {
 
   Cell cell_value(PendingCell& cell) const {
     if (cell.error) {
-      if (auto error = error_from_text(cell.text)) return *error;
+      if (auto error = cell_error_from_code(cell.text)) return *error;
       return std::move(cell.text);
     }
     const std::string& type = cell.value_type;

@@ -72,6 +72,15 @@ std::string_view cell_error_code(CellError error) {
   return "#VALUE!";
 }
 
+std::optional<CellError> cell_error_from_code(std::string_view code) {
+  if (code == "#GETTING_DATA") return CellError::GETTING_DATA;
+  for (const CellError error : {CellError::DIV0, CellError::NA, CellError::NAME, CellError::NULL_, CellError::NUM,
+                                CellError::REF, CellError::VALUE, CellError::GETTING_DATA}) {
+    if (code == cell_error_code(error)) return error;
+  }
+  return std::nullopt;
+}
+
 std::string cell_text(const Cell& cell) { return std::visit(CellTextVisitor{}, cell); }
 
 bool append_range_text(std::string& out, const SheetRange& range, std::size_t max_bytes) {

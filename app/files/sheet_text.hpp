@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/files/workbook.hpp"
 
@@ -31,5 +33,9 @@ std::string cell_text(const Cell& cell);
 
 // "#DIV/0!", "#N/A", ...
 std::string_view cell_error_code(CellError error);
+
+// The error a code stands for, as workbooks store them: the codes above,
+// and "#GETTING_DATA" for #DATA!.
+std::optional<CellError> cell_error_from_code(std::string_view code);
 
 }  // namespace quillet

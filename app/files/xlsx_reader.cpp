@@ -5,6 +5,7 @@
 #include "app/files/biff_values.hpp"
 #include "app/files/ooxml_package.hpp"
 #include "app/files/sheet_range.hpp"
+#include "app/files/sheet_text.hpp"
 #include "app/files/xlsx_parts.hpp"
 #include "app/files/xml_reader.hpp"
 
@@ -12,17 +13,6 @@ namespace quillet {
 namespace {
 
 using core::make_error;
-
-std::optional<CellError> error_from_text(std::string_view text) {
-  constexpr std::pair<std::string_view, CellError> CODES[] = {
-      {"#DIV/0!", CellError::DIV0}, {"#N/A", CellError::NA},     {"#NAME?", CellError::NAME},
-      {"#NULL!", CellError::NULL_}, {"#NUM!", CellError::NUM},   {"#REF!", CellError::REF},
-      {"#VALUE!", CellError::VALUE}, {"#GETTING_DATA", CellError::GETTING_DATA}};
-  for (const auto& [code, error] : CODES) {
-    if (text == code) return error;
-  }
-  return std::nullopt;
-}
 
 struct SheetContext {
   const std::vector<std::string>& shared_strings;
@@ -98,7 +88,7 @@ class WorksheetHandler final : public XmlHandler {
     if (type_ == "d") return value_.empty() ? Cell() : Cell(IsoDateTime{std::move(value_)});
     if (type_ == "b") return value_.empty() ? Cell() : Cell(value_ == "1" || value_ == "true");
     if (type_ == "e") {
-      if (auto error = error_from_text(value_)) return *error;
+      if (auto error = cell_error_from_code(value_)) return *error;
       return std::move(value_);
     }
     if (value_.empty()) return std::monostate{};
