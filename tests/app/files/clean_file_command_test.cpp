@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/commands/commands.hpp"
+#include "app/files/extract.hpp"
 #include "tests/app/files/test_files.hpp"
 
 namespace quillet {
@@ -61,6 +62,21 @@ TEST(CleanFileCommand, ThroughQuilletInvoke) {
   const Invocation custom_run = invoke(dir, custom);
   EXPECT_EQ(custom_run.status, 0) << custom_run.output;
   EXPECT_EQ(read_bytes(dir / "names.clean.txt"), " and bob\n");
+}
+
+// The build's redactor rewrites a PDF in its own format; its copy, read
+// back by the text extractor, no longer holds the address.
+TEST(CleanFileCommand, PdfIsRedactedInPlace) {
+  TempDir dir;
+  std::filesystem::copy_file(testing_files::fixture("letter.pdf"), dir / "letter.pdf");
+  const Invocation cleaned = invoke(dir, args_for(dir / "letter.pdf"));
+  EXPECT_EQ(cleaned.status, 0);
+  EXPECT_EQ(cleaned.output, R"({"outputPath":")" + (dir / "letter.clean.pdf").string() +
+                                R"(","findingsCount":1,"leakScore":88,"formatPreserved":true})" + "\n");
+  auto text = read_file_text(dir / "letter.clean.pdf");
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_NE(text->text.find("Dear Dana"), std::string::npos) << text->text;
+  EXPECT_EQ(text->text.find("dana@example.com"), std::string::npos) << text->text;
 }
 
 TEST(CleanFileCommand, ArgumentsAreReadInOrder) {
