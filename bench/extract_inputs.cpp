@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -166,26 +167,39 @@ std::string compound_file(const std::string& stream) {
   return header + fat + directory + body;
 }
 
+struct SourceFree {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+struct ArchiveDiscard {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+
+// A ZIP package in memory: libzip writes into a buffer source, which is
+// kept alive past zip_close to be read back.
 std::string zip_of(const std::string& mimetype, const std::string& content) {
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  if (archive == nullptr) throw std::runtime_error("zip_open_from_source");
-  zip_source_keep(buffer);
+  std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+  if (!buffer) throw std::runtime_error("zip_source_buffer_create");
+  std::unique_ptr<zip_t, ArchiveDiscard> archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
+  if (!archive) throw std::runtime_error("zip_open_from_source");
+  zip_source_keep(buffer.get());  // the archive holds a reference too
   for (const auto& [name, data] : {std::pair{"mimetype", &mimetype}, std::pair{"content.xml", &content}}) {
-    zip_source_t* entry = zip_source_buffer(archive, data->data(), data->size(), 0);
-    zip_file_add(archive, name, entry, ZIP_FL_ENC_UTF_8);
+    zip_source_t* entry = zip_source_buffer(archive.get(), data->data(), data->size(), 0);
+    if (entry == nullptr || zip_file_add(archive.get(), name, entry, ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(entry);
+      throw std::runtime_error("zip_file_add");
+    }
   }
-  if (zip_close(archive) != 0) throw std::runtime_error("zip_close");
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  const zip_int64_t size = zip_source_tell(buffer);
-  zip_source_seek(buffer, 0, SEEK_SET);
+  if (zip_close(archive.get()) != 0) throw std::runtime_error("zip_close");
+  archive.release();  // closed: nothing left to discard
+  if (zip_source_open(buffer.get()) != 0) throw std::runtime_error("zip_source_open");
+  zip_source_seek(buffer.get(), 0, SEEK_END);
+  const zip_int64_t size = zip_source_tell(buffer.get());
+  zip_source_seek(buffer.get(), 0, SEEK_SET);
   std::string out(static_cast<std::size_t>(size), '\0');
-  zip_source_read(buffer, out.data(), static_cast<zip_uint64_t>(size));
-  zip_source_close(buffer);
-  zip_source_free(buffer);
+  zip_source_read(buffer.get(), out.data(), static_cast<zip_uint64_t>(size));
+  zip_source_close(buffer.get());
   return out;
 }
 
