@@ -15,6 +15,9 @@ PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  # the fuzz targets (make fuzz)
+  clang-14
+  libclang-rt-14-dev
   libcurl4-openssl-dev
   ca-certificates
   openssl

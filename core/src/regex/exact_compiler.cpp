@@ -28,6 +28,26 @@ CharClass make_class(std::shared_ptr<const CodePointSet> set) {
   return result;
 }
 
+bool can_match_empty(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::LITERAL:
+    case NodeKind::CLASS: return false;
+    case NodeKind::CAPTURE: return can_match_empty(node.children[0]);
+    case NodeKind::CONCAT:
+      for (const Node& child : node.children) {
+        if (!can_match_empty(child)) return false;
+      }
+      return true;
+    case NodeKind::ALTERNATE:
+      for (const Node& child : node.children) {
+        if (can_match_empty(child)) return true;
+      }
+      return false;
+    case NodeKind::REPEAT: return node.min == 0 || can_match_empty(node.children[0]);
+    default: return true;  // EMPTY and the assertions
+  }
+}
+
 // Builds the program back to front: each node is compiled knowing where
 // its continuation starts, so no jump lists need patching afterwards.
 class Compiler {
@@ -87,9 +107,7 @@ class Compiler {
     std::uint32_t tail = next;
     int copies = node.min;
     if (node.max == UNBOUNDED) {
-      // x* is (x+)?: with a single loop, an x that can match empty would
-      // let lower-priority paths through the closure first.
-      if (node.min == 0) return split(node.greedy, plus(body, node.greedy, next), next);
+      if (node.min == 0) return star(body, node.greedy, next);
       tail = plus(body, node.greedy, next);
       copies = node.min - 1;
     } else {
@@ -99,6 +117,18 @@ class Compiler {
     }
     for (int i = 0; i < copies && !too_large_; ++i) tail = compile(body, tail);
     return tail;
+  }
+
+  // x* is one loop around x, entered and re-entered at the same split. When
+  // x can match empty that loop would let lower-priority paths through the
+  // closure first, so then it is (x+)?, as RE2 compiles it.
+  std::uint32_t star(const Node& body, bool greedy, std::uint32_t next) {
+    if (can_match_empty(body)) return split(greedy, plus(body, greedy, next), next);
+    const std::uint32_t loop = emit(Op::SPLIT, next, next);
+    if (too_large_) return next;
+    const std::uint32_t start = compile(body, loop);
+    program_.insts[loop] = greedy ? Inst{Op::SPLIT, start, next} : Inst{Op::SPLIT, next, start};
+    return loop;
   }
 
   std::uint32_t plus(const Node& body, bool greedy, std::uint32_t next) {

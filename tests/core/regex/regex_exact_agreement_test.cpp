@@ -64,6 +64,8 @@ const std::vector<std::string> SHARED_TEXTS = {
     "a_b c-d\n\ne.f g",
     "abababab",
     "foo.bar foo_bar foobar barfoo",
+    "--_ -x-",
+    "bbbc",
     "x" + repeated("a", 1600) + "b",
 };
 
@@ -79,7 +81,8 @@ TEST(RegexExactAgreement, CustomPatternsOnAsciiText) {
       "^a", "a$", "(?m)^a", "(?m)a$", "\\Aa|b\\z", "(?m)^$", "^", "$", "(?m)^", "(?m)$", "(?m)^.*$",
       // empty matches and empty loops
       "", "a*", "x?", "(?:)", "(a*)*", "(a*)+", "(|a)*", "(a|)*", "(|a)+", "(a*?)*", "((a)|b?)*",
-      "(?:a?)*?b", "(?:\\b)*a", "(?:a\\b|)*", "(a?)*?b", "(?:(?:)*)*", "(?:$|a)*",
+      "(?:a?)*?b", "(?:\\b)*a", "(?:a\\b|)*", "(a?)*?b", "(?:(?:)*)*", "(?:$|a)*", "(?:.*?)+\\b",
+      "(.*?)+-", "(?:[ab]*?)+$", "(b*?)+c",
       // counted repetition, including beyond RE2's own limit
       "a{2,4}", "a{2,4}?", "(ab){3}", "(a){2,}", "a{0}b", "(a){0}", "a{1500}", "(?:a|b){1001,}",
       "x(a){0,1100}?b", "x(a){1500,}(b)", "xa{1599,1700}?b", "(?:(a)|b){2}",
