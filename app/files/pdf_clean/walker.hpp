@@ -25,7 +25,7 @@
 #include "app/files/pdf_clean/graphics_state.hpp"
 #include "app/files/pdf_clean/mat.hpp"
 #include "app/files/pdf_clean/pdf_objects.hpp"
-#include "app/files/pdf_clean/text_encoding.hpp"
+#include "app/files/pdf_clean/pdf_encoding.hpp"
 #include "quillet/core/result.hpp"
 #include "quillet/core/types.hpp"
 

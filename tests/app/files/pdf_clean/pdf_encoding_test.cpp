@@ -1,4 +1,4 @@
-#include "app/files/pdf_clean/text_encoding.hpp"
+#include "app/files/pdf_clean/pdf_encoding.hpp"
 
 #include <gtest/gtest.h>
 #include "app/files/pdf_clean/qpdf.hpp"
