@@ -52,8 +52,6 @@ PACKAGES=(
   python3-fitz
   python3-reportlab
   python3-fonttools
-  libreoffice-writer-nogui
-  mupdf-tools
   # the DOCX and XLSX cleaner tests read copies back with these
   python3-docx
   python3-openpyxl
