@@ -30,7 +30,7 @@ bench: build
 # for FUZZ_SECONDS, keeping what it learns in $(FUZZ_DIR)/corpus.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= regex
+FUZZ_TARGETS ?= regex regex_grammar
 FUZZ_SANITIZERS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
 
 fuzz: deps
@@ -38,9 +38,10 @@ fuzz: deps
 	  -DQUILLET_FUZZ=ON -DQUILLET_CORE_ONLY=ON -DQUILLET_BUILD_TESTS=OFF -DQUILLET_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) $(addprefix --target ,$(addsuffix _fuzz,$(FUZZ_TARGETS)))
 	for target in $(FUZZ_TARGETS); do \
+	  dict=$$(test -f fuzz/$$target.dict && echo -dict=fuzz/$$target.dict); \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$target && \
-	  $(FUZZ_DIR)/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -dict=fuzz/$$target.dict \
-	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	  $(FUZZ_DIR)/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 $$dict \
+	    -artifact_prefix=$(FUZZ_DIR)/$$target- $(FUZZ_DIR)/corpus/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
 clean:

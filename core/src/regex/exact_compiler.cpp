@@ -28,26 +28,6 @@ CharClass make_class(std::shared_ptr<const CodePointSet> set) {
   return result;
 }
 
-bool can_match_empty(const Node& node) {
-  switch (node.kind) {
-    case NodeKind::LITERAL:
-    case NodeKind::CLASS: return false;
-    case NodeKind::CAPTURE: return can_match_empty(node.children[0]);
-    case NodeKind::CONCAT:
-      for (const Node& child : node.children) {
-        if (!can_match_empty(child)) return false;
-      }
-      return true;
-    case NodeKind::ALTERNATE:
-      for (const Node& child : node.children) {
-        if (can_match_empty(child)) return true;
-      }
-      return false;
-    case NodeKind::REPEAT: return node.min == 0 || can_match_empty(node.children[0]);
-    default: return true;  // EMPTY and the assertions
-  }
-}
-
 // Builds the program back to front: each node is compiled knowing where
 // its continuation starts, so no jump lists need patching afterwards.
 class Compiler {
@@ -124,19 +104,22 @@ class Compiler {
   // closure first, so then it is (x+)?, as RE2 compiles it.
   std::uint32_t star(const Node& body, bool greedy, std::uint32_t next) {
     if (can_match_empty(body)) return split(greedy, plus(body, greedy, next), next);
-    const std::uint32_t loop = emit(Op::SPLIT, next, next);
-    if (too_large_) return next;
-    const std::uint32_t start = compile(body, loop);
-    program_.insts[loop] = greedy ? Inst{Op::SPLIT, start, next} : Inst{Op::SPLIT, next, start};
-    return loop;
+    return loop(body, greedy, next).split;
   }
 
-  std::uint32_t plus(const Node& body, bool greedy, std::uint32_t next) {
-    const std::uint32_t loop = emit(Op::SPLIT, next, next);
-    if (too_large_) return next;
-    const std::uint32_t start = compile(body, loop);
-    program_.insts[loop] = greedy ? Inst{Op::SPLIT, start, next} : Inst{Op::SPLIT, next, start};
-    return start;
+  std::uint32_t plus(const Node& body, bool greedy, std::uint32_t next) { return loop(body, greedy, next).body; }
+
+  struct Loop {
+    std::uint32_t split;  // chooses between another round and `next`
+    std::uint32_t body;
+  };
+
+  Loop loop(const Node& body, bool greedy, std::uint32_t next) {
+    const std::uint32_t split = emit(Op::SPLIT, next, next);
+    if (too_large_) return Loop{next, next};
+    const std::uint32_t start = compile(body, split);
+    program_.insts[split] = greedy ? Inst{Op::SPLIT, start, next} : Inst{Op::SPLIT, next, start};
+    return Loop{split, start};
   }
 
   std::uint32_t split(bool greedy, std::uint32_t body, std::uint32_t next) {
@@ -176,6 +159,26 @@ bool uses_kind(const Node& node, NodeKind kind) {
 }
 
 }  // namespace
+
+bool can_match_empty(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::LITERAL:
+    case NodeKind::CLASS: return false;
+    case NodeKind::CAPTURE: return can_match_empty(node.children[0]);
+    case NodeKind::CONCAT:
+      for (const Node& child : node.children) {
+        if (!can_match_empty(child)) return false;
+      }
+      return true;
+    case NodeKind::ALTERNATE:
+      for (const Node& child : node.children) {
+        if (can_match_empty(child)) return true;
+      }
+      return false;
+    case NodeKind::REPEAT: return node.min == 0 || can_match_empty(node.children[0]);
+    default: return true;  // EMPTY and the assertions
+  }
+}
 
 Result<ExactProgram> compile_exact(const Syntax& syntax) {
   ExactProgram program;

@@ -21,4 +21,7 @@ inline constexpr std::size_t MAX_EXACT_CELLS = std::size_t{1} << 22;
 
 Result<ExactProgram> compile_exact(const Syntax& syntax);
 
+// Whether `node` can match without consuming a character.
+bool can_match_empty(const Node& node);
+
 }  // namespace quillet::core::regex

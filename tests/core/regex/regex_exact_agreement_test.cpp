@@ -98,5 +98,29 @@ TEST(RegexExactAgreement, CustomPatternsOnAsciiText) {
   }
 }
 
+// Inside a loop whose body can match empty, RE2's choice moves with where
+// capture groups sit (adding "()" in front changes its match). The exact
+// matcher keeps the order a backtracking matcher follows: an empty
+// iteration ends the loop.
+TEST(RegexExactAgreement, LoopsOverEmptyBodiesKeepTheBacktrackingOrder) {
+  const struct {
+    std::string_view pattern;
+    std::string_view text;
+    std::vector<Span> expected;
+  } cases[] = {
+      {"(?:(\\s?)*?)*", " ", {{0, 0}, {1, 1}}},
+      {"((?:(\\s?)*?)*)", " ", {{0, 0}, {1, 1}}},
+      {"(?:|((-)?){0,})*", "-", {{0, 0}, {1, 1}}},
+      {"()(?:|((-)?){0,})*", "-", {{0, 0}, {1, 1}}},
+      {"(?:(b?)*?\\B*)+", "b", {{0, 0}, {1, 1}}},
+      {"((?:(b?)*?\\B*)+|)", "b", {{0, 0}, {1, 1}}},
+  };
+  for (const auto& row : cases) {
+    std::vector<Span> spans;
+    for (const MatchGroups& match : exact_matches(row.pattern, row.text)) spans.push_back(*match[0]);
+    EXPECT_EQ(spans, row.expected) << row.pattern;
+  }
+}
+
 }  // namespace
 }  // namespace quillet::core::regex
