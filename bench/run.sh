@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Runs every benchmark and the side-by-side comparisons.
+# Runs every benchmark and the side-by-side comparisons. Prints figures;
+# never passes or fails on them.
 set -euo pipefail
 build=${1:-build}
+here=$(dirname "$0")
 "$build/bench/clean_text_bench"
-"$(dirname "$0")/compare-ripgrep.sh" "$build"
-"$(dirname "$0")/startup.sh" "$build"
+"$build/bench/regex_exact_bench"
+"$build/bench/extract_bench"
+"$here/compare-ripgrep.sh" "$build"
+"$here/document_clean.sh" "$build"
+"$here/pdf_redaction.sh" "$build"
+"$here/startup.sh" "$build"
