@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "regex_set_support.hpp"
+
 #include "regex/case_fold.hpp"
 
 namespace quillet::core::regex {
 namespace {
 
-using Ranges = std::vector<CodePointRange>;
-
-CodePointSet from(const Ranges& ranges) {
-  CodePointSet set;
-  for (const CodePointRange& r : ranges) set.add_range(r.first, r.last);
-  return set;
-}
+using test_support::Ranges;
+using test_support::set_of;
 
 TEST(RegexCaseFold, OrbitsFollowSimpleCaseFolding) {
   const struct {
@@ -33,9 +30,9 @@ TEST(RegexCaseFold, OrbitsFollowSimpleCaseFolding) {
 }
 
 TEST(RegexCaseFold, ClosureAddsWholeOrbitsOnly) {
-  EXPECT_EQ(close_over_case(from({{'a', 'c'}})).ranges(), (Ranges{{'A', 'C'}, {'a', 'c'}}));
-  EXPECT_EQ(close_over_case(from({{'0', '9'}})).ranges(), (Ranges{{'0', '9'}}));
-  EXPECT_EQ(close_over_case(from({{0x212A, 0x212A}})).ranges(), (Ranges{{'K', 'K'}, {'k', 'k'}, {0x212A, 0x212A}}));
+  EXPECT_EQ(close_over_case(set_of({{'a', 'c'}})).ranges(), (Ranges{{'A', 'C'}, {'a', 'c'}}));
+  EXPECT_EQ(close_over_case(set_of({{'0', '9'}})).ranges(), (Ranges{{'0', '9'}}));
+  EXPECT_EQ(close_over_case(set_of({{0x212A, 0x212A}})).ranges(), (Ranges{{'K', 'K'}, {'k', 'k'}, {0x212A, 0x212A}}));
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "regex_set_support.hpp"
+
 #include "regex/code_point_set.hpp"
 
 namespace quillet::core::regex {
 namespace {
 
-using Ranges = std::vector<CodePointRange>;
-
-CodePointSet from(const Ranges& ranges) {
-  CodePointSet set;
-  for (const CodePointRange& r : ranges) set.add_range(r.first, r.last);
-  return set;
-}
+using test_support::Ranges;
+using test_support::set_of;
 
 TEST(RegexCodePointSet, AddingMergesOverlappingAndTouchingRanges) {
   const struct {
@@ -28,9 +25,9 @@ TEST(RegexCodePointSet, AddingMergesOverlappingAndTouchingRanges) {
       {{{0, 0}, {MAX_CODE_POINT, MAX_CODE_POINT}}, {{0, 0}, {MAX_CODE_POINT, MAX_CODE_POINT}}},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(from(row.added).ranges(), row.expected);
+    EXPECT_EQ(set_of(row.added).ranges(), row.expected);
     CodePointSet merged;
-    for (const CodePointRange& r : row.added) merged.add_set(from({r}));
+    for (const CodePointRange& r : row.added) merged.add_set(set_of({r}));
     EXPECT_EQ(merged.ranges(), row.expected);
   }
 }
@@ -38,18 +35,18 @@ TEST(RegexCodePointSet, AddingMergesOverlappingAndTouchingRanges) {
 TEST(RegexCodePointSet, ComplementAndRemoval) {
   EXPECT_EQ(CodePointSet().complement().ranges(), (Ranges{{0, MAX_CODE_POINT}}));
   EXPECT_TRUE(CodePointSet::everything().complement().empty());
-  EXPECT_EQ(from({{0, 9}, {20, 29}}).complement().ranges(), (Ranges{{10, 19}, {30, MAX_CODE_POINT}}));
-  const CodePointSet set = from({{5, 9}, {20, 29}, {40, 40}});
+  EXPECT_EQ(set_of({{0, 9}, {20, 29}}).complement().ranges(), (Ranges{{10, 19}, {30, MAX_CODE_POINT}}));
+  const CodePointSet set = set_of({{5, 9}, {20, 29}, {40, 40}});
   EXPECT_EQ(set.complement().complement(), set);
 
-  CodePointSet holed = from({{0, 100}});
+  CodePointSet holed = set_of({{0, 100}});
   holed.remove_range(10, 20);
   holed.remove_range(95, 200);
   EXPECT_EQ(holed.ranges(), (Ranges{{0, 9}, {21, 94}}));
 }
 
 TEST(RegexCodePointSet, ContainsFindsRangeEdges) {
-  const CodePointSet set = from({{'a', 'f'}, {'x', 'x'}});
+  const CodePointSet set = set_of({{'a', 'f'}, {'x', 'x'}});
   for (char32_t c : {U'a', U'c', U'f', U'x'}) EXPECT_TRUE(set.contains(c)) << static_cast<unsigned>(c);
   for (char32_t c : {U'`', U'g', U'w', U'y', U'\0'}) EXPECT_FALSE(set.contains(c)) << static_cast<unsigned>(c);
 }
