@@ -26,16 +26,16 @@ run: build
 bench: build
 	bash bench/run.sh $(BUILD_DIR)
 
-# The fuzz targets, in their own clang tree with only the engine; each runs
+# The fuzz targets, in their own clang tree without the desktop; each runs
 # for FUZZ_SECONDS, keeping what it learns in $(FUZZ_DIR)/corpus.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= regex regex_grammar
+FUZZ_TARGETS ?= regex regex_grammar json_args xml_rewrite xls xlsb ods_content pdf_content font_encoding
 FUZZ_SANITIZERS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$(FUZZ_SANITIZERS)" \
-	  -DQUILLET_FUZZ=ON -DQUILLET_CORE_ONLY=ON -DQUILLET_BUILD_TESTS=OFF -DQUILLET_BUILD_BENCH=OFF
+	  -DQUILLET_FUZZ=ON -DQUILLET_DESKTOP=OFF -DQUILLET_BUILD_TESTS=OFF -DQUILLET_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) $(addprefix --target ,$(addsuffix _fuzz,$(FUZZ_TARGETS)))
 	for target in $(FUZZ_TARGETS); do \
 	  dict=$$(test -f fuzz/$$target.dict && echo -dict=fuzz/$$target.dict); \
