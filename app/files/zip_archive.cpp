@@ -34,6 +34,9 @@ ZipArchive::ZipArchive(std::unique_ptr<std::string> bytes, std::unique_ptr<zip, 
 ZipArchive::~ZipArchive() = default;
 
 core::Result<ZipArchive> ZipArchive::open_bytes(std::string bytes) {
+  // libzip takes an empty input for an empty archive; a file of no bytes is
+  // not a package.
+  if (bytes.empty()) return make_error(error_text(ZIP_ER_NOZIP));
   auto owned = std::make_unique<std::string>(std::move(bytes));
   zip_error_t error;
   zip_error_init(&error);
@@ -55,6 +58,10 @@ core::Result<ZipArchive> ZipArchive::open_bytes(std::string bytes) {
 }
 
 core::Result<ZipArchive> ZipArchive::open_file(const std::filesystem::path& path) {
+  std::error_code size_error;
+  if (std::filesystem::is_regular_file(path, size_error) && std::filesystem::file_size(path, size_error) == 0) {
+    return make_error(error_text(ZIP_ER_NOZIP));
+  }
   int code = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (archive == nullptr) return make_error(error_text(code));
@@ -99,8 +106,10 @@ core::Result<std::string> ZipArchive::read(std::size_t index) const {
   std::string content;
   zip_stat_t stat;
   zip_stat_init(&stat);
-  // The declared size is only a hint: a damaged directory may claim anything.
+  std::optional<zip_uint64_t> declared;
   if (zip_stat_index(archive_.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
+    declared = stat.size;
+    // A damaged directory may claim anything: reserve no more than a hint.
     content.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(stat.size, 64u << 20)));
   }
   char chunk[65536];
@@ -109,6 +118,9 @@ core::Result<std::string> ZipArchive::read(std::size_t index) const {
     if (got < 0) return make_error(zip_file_strerror(file.get()));
     if (got == 0) break;
     content.append(chunk, static_cast<std::size_t>(got));
+    // libzip checks the size only once the data ends; an entry that inflates
+    // past what the directory declares would otherwise fill memory first.
+    if (declared && content.size() > *declared) return make_error(error_text(ZIP_ER_INCONS));
   }
   return content;
 }

@@ -32,7 +32,8 @@ struct ZipEntry {
 
 class ZipArchive {
  public:
-  // Opens an archive held in memory; the archive keeps the bytes.
+  // Opens an archive held in memory; the archive keeps the bytes. No bytes
+  // at all (like an empty file) are "Not a zip archive".
   static core::Result<ZipArchive> open_bytes(std::string bytes);
   // Opens a file, which stays open (read-only) while the archive lives.
   static core::Result<ZipArchive> open_file(const std::filesystem::path& path);
@@ -46,7 +47,9 @@ class ZipArchive {
   // The index of the entry with exactly this name.
   std::optional<std::size_t> find(std::string_view name) const;
 
-  // The whole uncompressed content of one entry.
+  // The whole uncompressed content of one entry. Reading stops with "Zip
+  // archive inconsistent" as soon as it passes the size the directory
+  // declares, so a lying entry costs no more memory than it admits to.
   core::Result<std::string> read(std::size_t index) const;
   // The same by name; a missing entry reads "no entry <name>".
   core::Result<std::string> read(std::string_view name) const;

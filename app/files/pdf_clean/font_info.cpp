@@ -23,8 +23,10 @@ void read_simple_widths(QPDFObjectHandle font, FontInfo& info) {
   const std::int64_t first = first_char.isInteger() ? first_char.getIntValue() : 0;
   // An indirect Widths array is not followed: such a font has no widths.
   QPDFObjectHandle widths = font.getKeyIfDict("/Widths");
-  if (widths.isArray() && !widths.isIndirect()) {
-    const int n = widths.getArrayNItems();
+  // Only a FirstChar that puts some entry on a code 0 to 255 matters; any
+  // other (a huge one would overflow first + i) stores nothing.
+  const int n = widths.isArray() ? widths.getArrayNItems() : 0;
+  if (widths.isArray() && !widths.isIndirect() && first <= 255 && first > -std::int64_t{n}) {
     for (int i = 0; i < n; ++i) {
       const auto w = number_of(widths.getArrayItem(i));
       const std::int64_t code = first + i;
