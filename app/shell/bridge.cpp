@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/shell/gobject_ptr.hpp"
+#include "app/shell/open_rules.hpp"
 #include "app/shell/scheme.hpp"
 
 namespace quillet {
@@ -69,7 +70,10 @@ gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
 
 void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
   ReplyFn answer = make_reply_fn(reply, jsc_value_get_context(message));
-  if (!is_interface_uri(webkit_web_view_get_uri(view_))) {
+  // Only the interface's pages ever load in the view (see the navigation
+  // policy in main_window.cpp), so the page shown is the page that called.
+  const char* shown = webkit_web_view_get_uri(view_);
+  if (shown == nullptr || !is_interface_page(shown)) {
     return answer(CommandReply::failure("calls are only answered for the quillet interface"));
   }
 

@@ -4,6 +4,7 @@
 
 #include "app/shell/bridge.hpp"
 #include "app/shell/gobject_ptr.hpp"
+#include "app/shell/open_rules.hpp"
 #include "app/shell/scheme.hpp"
 
 namespace quillet {
@@ -47,6 +48,23 @@ void hand_view_to_automation(WebKitWebContext* web_context, WebKitWebView* view,
       static_cast<GConnectFlags>(0));
 }
 
+// The window shows the interface and nothing else. A navigation of any
+// frame to another address (a dropped file, a script setting location, a
+// frame's src) and every new window are refused, so no other page ever
+// runs where it could reach the bridge.
+gboolean keep_to_interface(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                           gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri != nullptr && is_interface_page(uri)) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
 void paint_background(GtkWindow* window, WebKitWebView* view, const WindowConfig& config) {
   // The darkest surface colour of the interface, so no light frame shows before the page paints.
   const GdkRGBA colour{config.background_red, config.background_green, config.background_blue, 1.0};
@@ -78,6 +96,7 @@ MainWindow create_main_window(GtkApplication* app, const AppContext& context, Br
                                                   nullptr));
   if (allow_automation) hand_view_to_automation(web_context, main_window.view, context);
   g_object_unref(web_context);  // the view holds it
+  g_signal_connect(main_window.view, "decide-policy", G_CALLBACK(keep_to_interface), nullptr);
   bridge.attach(content.get(), main_window.view);
 
   // The minimum inner size, as a size request on the window's only child.

@@ -25,7 +25,22 @@ core::Result<std::string> real_path(const std::string& path) {
 
 }  // namespace
 
+bool is_interface_page(std::string_view uri) {
+  // The web view hands over URIs already normalised (scheme and host in lower
+  // case), so a plain prefix match is exact: "localhost.other/",
+  // "localhost@other/" and "localhost:1/" all differ at the character after
+  // "localhost".
+  return uri.substr(0, INTERFACE_START_PAGE.size()) == INTERFACE_START_PAGE;
+}
+
 bool is_openable_url(std::string_view url) {
+  // A page's link always gives an encoded address. A raw space or control
+  // character would let the handler read the address differently from this
+  // check (or, for NUL, cut it short), so such addresses are refused.
+  for (char c : url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7f) return false;
+  }
   // Schemes are case-insensitive; everything else (file:, javascript:, custom schemes) is refused.
   for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"}) {
     if (starts_with_ignoring_case(url, prefix)) return true;
@@ -34,6 +49,12 @@ bool is_openable_url(std::string_view url) {
 }
 
 core::Result<std::string> resolve_under_home(const std::string& path, const std::string& home) {
+  // A relative path would depend on the folder the program was started in,
+  // and "~" is not expanded; a NUL would cut the path short of what was asked.
+  if (path.empty() || path.front() != '/') return core::make_error("not an absolute path: " + path);
+  if (path.find('\0') != std::string::npos) {
+    return core::make_error("a path can't contain a NUL character");
+  }
   auto resolved_home = real_path(home);
   if (!resolved_home.ok()) return core::make_error("the home folder can't be found");
   auto resolved = real_path(path);

@@ -1,6 +1,5 @@
 #include "app/shell/scheme.hpp"
 
-#include <cstring>
 #include <string>
 
 #include "app/assets/assets.hpp"
@@ -41,10 +40,6 @@ void register_interface_scheme(WebKitWebContext* context) {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, SCHEME);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, SCHEME);
-}
-
-bool is_interface_uri(const char* uri) {
-  return uri != nullptr && std::strncmp(uri, START_PAGE, std::strlen(START_PAGE)) == 0;
 }
 
 }  // namespace quillet

@@ -1,7 +1,7 @@
 // The shell's own services for the interface, carried on the same bridge
 // as the commands under "shell:" names:
-//   shell:open_url    {url}      only mailto:, tel:, http://, https://
-//   shell:open_path   {path}     only inside the home folder, links resolved
+//   shell:open_url    {url}      only mailto:, tel:, http://, https://; no raw spaces or controls
+//   shell:open_path   {path}     only absolute paths inside the home folder, links resolved
 //   shell:reveal_item {path}     shows the item in the file manager; same rule
 //   shell:open_dialog {title?, filters: [{name, extensions}]}  → a path or null
 #pragma once

@@ -1,9 +1,12 @@
 """End-to-end checks of the real application: the window, its web view and
 bridge, the tray, the global shortcut, the clipboard and notifications.
 Run by scripts/run-e2e.sh under Xvfb inside one dbus-run-session."""
+import http.server
 import os
 import subprocess
 import sys
+import threading
+import time
 import unittest
 
 from app_process import TITLE, AppProcess
@@ -27,6 +30,41 @@ def token(value):
         h -= 2**32
     digits = "%x" % abs(h)
     return "[TOKEN_" + (digits.zfill(6) if len(digits) < 6 else digits[:6]) + "]"
+
+
+class LocalSite:
+    """A web site on the loopback interface that records every request it gets.
+    Its page tries the bridge and reports the reply back to the site."""
+
+    PAGE = (b"<!doctype html><script>"
+            b"window.webkit.messageHandlers.quillet.postMessage({cmd: 'sanitize_text', args: {text: 'a@b.co',"
+            b" sensitivity: 60, mode: 'mask', customPatterns: []}})"
+            b".then((r) => fetch('/reply?' + encodeURIComponent(JSON.stringify(r))));"
+            b"</script>")
+
+    def __enter__(self):
+        self.requests = []
+        site = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                site.requests.append(self.path)
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.end_headers()
+                self.wfile.write(site.PAGE)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
 
 
 class WebViewTests(unittest.TestCase):
@@ -86,6 +124,36 @@ class WebViewTests(unittest.TestCase):
         reply = self.driver.call("shell:open_path", {"path": "/etc/passwd"})
         self.assertEqual(reply["ok"], False)
         self.assertIn("only files in your home folder can be opened", reply["error"])
+
+    def test_no_other_page_loads_beside_the_bridge(self):
+        self.addCleanup(self.reload_interface)
+        # A data: frame would run with the interface still in the main frame; it must not get answers.
+        self.driver.execute(
+            "window.frameReplies = [];"
+            "addEventListener('message', (event) => frameReplies.push(event.data));"
+            "const frame = document.createElement('iframe');"
+            "frame.src = 'data:text/html,' + encodeURIComponent('<script>window.webkit.messageHandlers.quillet'"
+            " + '.postMessage({cmd: \"remember_settings\", args: {sensitivity: 1, mode: \"remove\"}})'"
+            " + '.then((r) => parent.postMessage(r, \"*\"), (e) => parent.postMessage(String(e), \"*\"));</script>');"
+            "document.body.append(frame);")
+        with LocalSite() as site:
+            self.driver.execute(
+                "const frame = document.createElement('iframe'); frame.src = arguments[0]; document.body.append(frame);",
+                site.url + "frame")
+            time.sleep(2)
+            self.assertEqual(self.driver.execute("return frameReplies.filter((r) => r && r.ok === true)"), [])
+            # Sending the whole window elsewhere, as a script or a dropped file would, leaves it where it is.
+            for address in (site.url + "top", "file:///etc/hostname"):
+                self.driver.execute("location.href = arguments[0]", address)
+                time.sleep(2)
+                self.assertEqual(self.driver.current_url(), START_PAGE)
+            self.assertEqual(site.requests, [])
+        self.assertTrue(self.driver.call("sanitize_text", {"text": "", "sensitivity": 60, "mode": "mask",
+                                                           "customPatterns": []})["ok"])
+
+    def reload_interface(self):
+        self.driver.navigate(START_PAGE)
+        wait_for(lambda: self.driver.execute("return document.readyState") == "complete")
 
     def test_remembered_settings_drive_the_shortcut(self):
         reply = self.driver.call("remember_settings", {"sensitivity": 80, "mode": "tokenize"})
