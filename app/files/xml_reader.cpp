@@ -22,6 +22,7 @@ struct Context {
   XML_Parser parser;
   std::string_view input;
   XmlHandler& handler;
+  std::optional<std::string> refusal;
 };
 
 std::string_view current_raw(const Context& context) {
@@ -59,6 +60,13 @@ void on_other(void* data, const XML_Char*, int) {
   stop_if_failed(context);
 }
 
+void on_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  auto& context = *static_cast<Context*>(data);
+  context.refusal = "document type declarations are not allowed at line " +
+                    std::to_string(XML_GetCurrentLineNumber(context.parser));
+  XML_StopParser(context.parser, XML_FALSE);
+}
+
 std::string parse_error(XML_Parser parser) {
   return std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
          std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
@@ -79,13 +87,14 @@ core::Result<std::monostate> read_xml(std::string_view bytes, XmlHandler& handle
                                       : XML_ParserCreate("UTF-8"));
   if (!parser) return make_error("out of memory");
 
-  Context context{parser.get(), bytes, handler};
+  Context context{parser.get(), bytes, handler, std::nullopt};
   XML_SetUserData(parser.get(), &context);
   XML_SetElementHandler(parser.get(), on_start, on_end);
   XML_SetCharacterDataHandler(parser.get(), on_text);
   // The default handler sees every remaining piece of markup. Setting it
   // also keeps expat from expanding entities declared in a DTD.
   XML_SetDefaultHandler(parser.get(), on_other);
+  if (options.refuse_doctype) XML_SetStartDoctypeDeclHandler(parser.get(), on_doctype);
 
   // XML_Parse takes an int length: feed very large documents in pieces.
   constexpr std::size_t PIECE = std::size_t{1} << 30;
@@ -95,6 +104,7 @@ core::Result<std::monostate> read_xml(std::string_view bytes, XmlHandler& handle
     const bool last = at + length == bytes.size();
     const XML_Status status =
         XML_Parse(parser.get(), bytes.data() + at, static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
+    if (context.refusal) return make_error(*context.refusal);
     if (handler.failure()) return make_error(*handler.failure());
     if (status != XML_STATUS_OK) return make_error(parse_error(parser.get()));
     at += length;

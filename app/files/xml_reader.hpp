@@ -64,6 +64,10 @@ class XmlHandler {
 
 struct XmlOptions {
   bool namespaces = false;  // report names as URI + separator + local name
+  // Fail on a document type declaration. Entities it declares are never
+  // expanded here, so a copy that keeps the declaration would keep any text
+  // hidden in it; package formats forbid DTDs anyway.
+  bool refuse_doctype = false;
 };
 
 // Reads the whole document, calling `handler` for each event in order.

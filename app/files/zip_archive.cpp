@@ -99,7 +99,7 @@ std::optional<std::size_t> ZipArchive::find(std::string_view name) const {
   return static_cast<std::size_t>(index);
 }
 
-core::Result<std::string> ZipArchive::read(std::size_t index) const {
+core::Result<std::string> ZipArchive::read(std::size_t index, std::uint64_t max_bytes) const {
   std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_.get(), index, 0));
   if (!file) return make_error(zip_strerror(archive_.get()));
 
@@ -107,8 +107,14 @@ core::Result<std::string> ZipArchive::read(std::size_t index) const {
   zip_stat_t stat;
   zip_stat_init(&stat);
   std::optional<zip_uint64_t> declared;
+  const auto too_large = [&] {
+    const char* name = zip_get_name(archive_.get(), index, ZIP_FL_ENC_RAW);
+    return make_error(std::string(name != nullptr ? name : "an entry") + " is larger than " +
+                      std::to_string(max_bytes >> 20) + " MiB unpacked");
+  };
   if (zip_stat_index(archive_.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
     declared = stat.size;
+    if (stat.size > max_bytes) return too_large();
     // A damaged directory may claim anything: reserve no more than a hint.
     content.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(stat.size, 64u << 20)));
   }
@@ -121,6 +127,7 @@ core::Result<std::string> ZipArchive::read(std::size_t index) const {
     // libzip checks the size only once the data ends; an entry that inflates
     // past what the directory declares would otherwise fill memory first.
     if (declared && content.size() > *declared) return make_error(error_text(ZIP_ER_INCONS));
+    if (content.size() > max_bytes) return too_large();
   }
   return content;
 }

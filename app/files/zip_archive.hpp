@@ -23,6 +23,8 @@ struct zip;
 
 namespace quillet {
 
+inline constexpr std::uint64_t MAX_ENTRY_BYTES = std::uint64_t{512} << 20;
+
 struct ZipEntry {
   std::string name;  // as stored, byte for byte
   std::uint64_t size = 0;  // uncompressed size the directory declares
@@ -49,8 +51,10 @@ class ZipArchive {
 
   // The whole uncompressed content of one entry. Reading stops with "Zip
   // archive inconsistent" as soon as it passes the size the directory
-  // declares, so a lying entry costs no more memory than it admits to.
-  core::Result<std::string> read(std::size_t index) const;
+  // declares, so a lying entry costs no more memory than it admits to. An
+  // entry larger than `max_bytes` is refused as well, before it fills
+  // memory: deflate packs a gigabyte of zeros into about a megabyte.
+  core::Result<std::string> read(std::size_t index, std::uint64_t max_bytes = MAX_ENTRY_BYTES) const;
   // The same by name; a missing entry reads "no entry <name>".
   core::Result<std::string> read(std::string_view name) const;
 

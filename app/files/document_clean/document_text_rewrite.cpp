@@ -123,7 +123,7 @@ class DocumentTextRewriter : public XmlHandler {
 
 core::Result<std::string> rewrite_document_text(std::string_view xml, TextCleaner& cleaner) {
   DocumentTextRewriter rewriter(xml, cleaner);
-  auto read = read_xml(xml, rewriter, XmlOptions{.namespaces = true});
+  auto read = read_xml(xml, rewriter, XmlOptions{.namespaces = true, .refuse_doctype = true});
   if (!read.ok()) return core::make_error(read.error());
   return std::move(rewriter).finish();
 }

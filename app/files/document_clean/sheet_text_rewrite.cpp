@@ -63,7 +63,7 @@ class SheetTextRewriter : public XmlHandler {
 
 core::Result<std::string> rewrite_sheet_text(std::string_view xml, TextCleaner& cleaner) {
   SheetTextRewriter rewriter(xml, cleaner);
-  auto read = read_xml(xml, rewriter);
+  auto read = read_xml(xml, rewriter, XmlOptions{.refuse_doctype = true});
   if (!read.ok()) return core::make_error(read.error());
   return std::move(rewriter).finish();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/files/document_clean/zip_writer.hpp"
 #include "tests/app/files/test_files.hpp"
 
 namespace quillet {
@@ -64,6 +65,17 @@ TEST(ZipArchive, Errors) {
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), "no entry xl/workbook.xml");
   EXPECT_FALSE(archive->find("CONTENT.XML").has_value());
+
+  // Too large unpacked: 2 MiB of zeros deflate to a few kilobytes.
+  auto writer = ZipWriter::create();
+  ASSERT_TRUE(writer.ok());
+  ASSERT_TRUE(writer->add("zeros.xml", std::string(2u << 20, '0'), {}).ok());
+  auto bomb = ZipArchive::open_bytes(*writer->finish());
+  ASSERT_TRUE(bomb.ok());
+  auto too_large = bomb->read(0, 1u << 20);
+  ASSERT_FALSE(too_large.ok());
+  EXPECT_EQ(too_large.error(), "zeros.xml is larger than 1 MiB unpacked");
+  EXPECT_TRUE(bomb->read(0, 2u << 20).ok());
 
   // A damaged deflate stream.
   std::string bytes = read_bytes(fixture("people.xlsx"));
