@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench fuzz clean
+.PHONY: all deps configure build test test-asan run bench fuzz clean
 
 all: build
 
@@ -19,6 +19,19 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The C++ tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in their own tree; any report fails the test that caused it.
+ASAN_DIR ?= build-asan
+ASAN_SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+test-asan: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_CXX_FLAGS="$(ASAN_SANITIZERS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(ASAN_SANITIZERS)" -DQUILLET_BUILD_BENCH=OFF
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target quillet_core_tests quillet_app_tests quillet-invoke
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS) -E '^(e2e|package_deb|ui_vitest)$$'
 
 run: build
 	$(BUILD_DIR)/quillet
@@ -45,4 +58,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
