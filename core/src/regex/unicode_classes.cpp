@@ -28,14 +28,19 @@ SharedSet build_icu_set(const std::string& pattern) {
   return set;
 }
 
-// Every set is resolved once per process; a failed lookup is remembered too.
+// Sets are resolved once per process. ICU matches names loosely, so one set
+// has endless spellings ("L", " l ", "Letter"): the cache keeps the first
+// MAX_CACHED of them, and failed lookups not at all, so patterns typed by
+// users cannot grow it without end.
 SharedSet cached_icu_set(const std::string& pattern) {
+  constexpr std::size_t MAX_CACHED = 512;
   static std::mutex mutex;
   static std::map<std::string, SharedSet, std::less<>> cache;
   std::lock_guard lock(mutex);
-  auto it = cache.find(pattern);
-  if (it == cache.end()) it = cache.emplace(pattern, build_icu_set(pattern)).first;
-  return it->second;
+  if (auto it = cache.find(pattern); it != cache.end()) return it->second;
+  SharedSet set = build_icu_set(pattern);
+  if (set && cache.size() < MAX_CACHED) cache.emplace(pattern, set);
+  return set;
 }
 
 bool is_property_name_char(char c) {
