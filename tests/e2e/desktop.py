@@ -77,6 +77,9 @@ def set_clipboard(text):
     process = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     process.communicate(text.encode())
+    # The parent xclip exits before its background child has claimed the
+    # selection, so wait until the clipboard really serves the new text.
+    wait_for(lambda: get_clipboard() == text, timeout=15.0, what="the clipboard to hold the new text")
 
 
 def get_clipboard():
