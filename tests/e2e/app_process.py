@@ -3,7 +3,7 @@ import os
 import signal
 import subprocess
 
-from desktop import find_windows, wait_for
+from desktop import find_windows, wait_for, wait_shortcut_released
 
 TITLE = "QuilLET"
 
@@ -38,3 +38,4 @@ class AppProcess:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        wait_shortcut_released()

@@ -2,11 +2,12 @@
 session bus and processes, all through real tools and services."""
 import json
 import os
+import select
 import subprocess
 import time
 
 from gi.repository import Gio, GLib
-from Xlib import X, display, protocol
+from Xlib import X, XK, display, error, protocol
 
 
 def wait_for(predicate, timeout=60.0, interval=0.1, what="condition"):
@@ -72,6 +73,27 @@ def close_window(window_id, timeout=60.0):
     raise AssertionError("timed out waiting for the window to hide")
 
 
+def shortcut_is_free():
+    """Whether another program could grab Ctrl+Shift+V right now."""
+    d = display.Display()
+    try:
+        root = d.screen().root
+        keycode = d.keysym_to_keycode(XK.string_to_keysym("v"))
+        refused = error.CatchError(error.BadAccess)
+        root.grab_key(keycode, X.ControlMask | X.ShiftMask, False, X.GrabModeAsync, X.GrabModeAsync, onerror=refused)
+        d.sync()
+        return refused.get_error() is None
+    finally:
+        d.close()  # lets go of our own grab
+
+
+def wait_shortcut_released(timeout=30.0):
+    """The X server drops an ended program's grabs only once it has handled
+    the closed connection, which can trail the exit; a program started before
+    then cannot take the shortcut and fails to start."""
+    wait_for(shortcut_is_free, timeout, what="Ctrl+Shift+V to be released")
+
+
 def set_clipboard(text):
     # xclip stays running to serve the selection; its output must not be a pipe.
     process = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
@@ -120,7 +142,10 @@ class Notifications:
         here = os.path.dirname(os.path.abspath(__file__))
         self.process = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "fake_notifier.py"), self.path],
                                         stdout=subprocess.PIPE, text=True)
-        assert self.process.stdout.readline().strip() == "ready"
+        ready, _, _ = select.select([self.process.stdout], [], [], 30.0)
+        if not ready or self.process.stdout.readline().strip() != "ready":
+            self.stop()
+            raise AssertionError("the notification server did not start")
 
     def bodies(self):
         with open(self.path, encoding="utf-8") as record:
@@ -133,3 +158,4 @@ class Notifications:
     def stop(self):
         self.process.kill()
         self.process.wait()
+        self.process.stdout.close()

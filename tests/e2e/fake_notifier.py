@@ -48,9 +48,13 @@ def main(record_path):
     def on_name(_connection, _name):
         print("ready", flush=True)
 
+    loop = GLib.MainLoop()
+    # A server left running by an earlier test gives the name up to a new one
+    # and ends, rather than keeping it and leaving the new one waiting.
     Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.Notifications",
-                     Gio.BusNameOwnerFlags.NONE, on_bus, on_name, None)
-    GLib.MainLoop().run()
+                     Gio.BusNameOwnerFlags.ALLOW_REPLACEMENT | Gio.BusNameOwnerFlags.REPLACE,
+                     on_bus, on_name, lambda _connection, _name: loop.quit())
+    loop.run()
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import unittest
 
 from app_process import TITLE, AppProcess
 from desktop import (Notifications, close_window, find_windows, get_clipboard, is_viewable, press_keys, screenshot,
-                     set_clipboard, wait_for, window_geometry)
+                     set_clipboard, wait_for, wait_shortcut_released, window_geometry)
 import tray
 from webdriver import WebDriver
 
@@ -72,15 +72,13 @@ class WebViewTests(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        # Cleanups, unlike tearDownClass, also run when a later step fails.
         cls.notifications = Notifications(WORKDIR)
+        cls.addClassCleanup(cls.notifications.stop)
         cls.driver = WebDriver(os.path.join(BUILD, "quillet-automation"))
+        cls.addClassCleanup(lambda: cls.driver.quit())
         cls.driver.navigate(START_PAGE)
         wait_for(lambda: cls.driver.execute("return document.readyState") == "complete", what="page load")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.notifications.stop()
 
     def test_page_loads_from_the_private_scheme(self):
         self.assertEqual(self.driver.current_url(), START_PAGE)
@@ -182,14 +180,11 @@ class ShippedAppTests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.notifications = Notifications(WORKDIR)
+        cls.addClassCleanup(cls.notifications.stop)
         cls.app = AppProcess(os.path.join(BUILD, "quillet"))
+        cls.addClassCleanup(cls.app.stop)
         cls.window = cls.app.wait_window()
         wait_for(lambda: is_viewable(cls.window), what="the window to show")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.app.stop()
-        cls.notifications.stop()
 
     def test_1_window_size(self):
         self.assertEqual(window_geometry(self.window), (1200, 860))
@@ -256,6 +251,8 @@ class StartupFailureTests(unittest.TestCase):
         finally:
             holder.kill()
             holder.wait()
+            holder.stdout.close()
+            wait_shortcut_released()
 
 
 if __name__ == "__main__":

@@ -90,13 +90,11 @@ class InterfaceCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        # Cleanups, unlike tearDownClass, also run when a later step fails.
         cls.notifications = Notifications(WORKDIR)
+        cls.addClassCleanup(cls.notifications.stop)
         cls.driver = WebDriver(os.path.join(BUILD, "quillet-automation"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.notifications.stop()
+        cls.addClassCleanup(lambda: cls.driver.quit())
 
     def setUp(self):
         self.load(clear_storage=True)

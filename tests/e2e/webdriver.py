@@ -7,6 +7,8 @@ import time
 import urllib.error
 import urllib.request
 
+from desktop import wait_shortcut_released
+
 
 def free_port():
     with socket.socket() as s:
@@ -21,24 +23,30 @@ class WebDriver:
         self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.base = f"http://127.0.0.1:{self.port}"
-        deadline = time.monotonic() + 15
-        while True:
-            try:
-                self._request("GET", "/status")
-                break
-            except (urllib.error.URLError, ConnectionError):
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.1)
-        caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": binary, "args": []}}}}
-        self.session = self._request("POST", "/session", caps)["value"]["sessionId"]
+        # A driver or browser left behind by a failed start would outlive the
+        # test class; end both before the error goes on.
+        try:
+            deadline = time.monotonic() + 60
+            while True:
+                try:
+                    self._request("GET", "/status")
+                    break
+                except (urllib.error.URLError, ConnectionError):
+                    if time.monotonic() > deadline:
+                        raise
+                    time.sleep(0.1)
+            caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": binary, "args": []}}}}
+            self.session = self._request("POST", "/session", caps, timeout=180)["value"]["sessionId"]
+        except BaseException:
+            self._stop_processes()
+            raise
 
-    def _request(self, method, path, body=None):
+    def _request(self, method, path, body=None, timeout=60):
         data = json.dumps(body).encode() if body is not None else None
         request = urllib.request.Request(self.base + path, data=data, method=method,
                                          headers={"Content-Type": "application/json"})
         try:
-            with urllib.request.urlopen(request, timeout=60) as response:
+            with urllib.request.urlopen(request, timeout=timeout) as response:
                 return json.loads(response.read())
         except urllib.error.HTTPError as error:
             raise AssertionError(f"WebDriver {method} {path}: {error.read().decode()}")
@@ -101,8 +109,11 @@ class WebDriver:
         process is ended here, as its Quit item would."""
         try:
             self._request("DELETE", f"/session/{self.session}")
-        except AssertionError:
-            pass
+        except (AssertionError, OSError):
+            pass  # the driver is gone already
+        self._stop_processes()
+
+    def _stop_processes(self):
         subprocess.run(["pkill", "-TERM", "-f", "^" + self.binary], check=False)
         deadline = time.monotonic() + 10
         while subprocess.run(["pgrep", "-f", "^" + self.binary], capture_output=True).returncode == 0:
@@ -112,3 +123,4 @@ class WebDriver:
             time.sleep(0.1)
         self.driver.terminate()
         self.driver.wait()
+        wait_shortcut_released()
