@@ -44,10 +44,14 @@ bench: build
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= regex regex_grammar json_args xml_rewrite xls xlsb ods_content pdf_content font_encoding
-FUZZ_SANITIZERS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+# Long campaigns may drop address (FUZZ_SANITIZE=undefined, in another
+# FUZZ_DIR) for several times the executions per second.
+FUZZ_SANITIZE ?= address,undefined
+FUZZ_SANITIZERS = -fsanitize=fuzzer-no-link,$(FUZZ_SANITIZE) -fno-sanitize-recover=undefined
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$(FUZZ_SANITIZERS)" \
+	  -DQUILLET_FUZZ_SANITIZE=$(FUZZ_SANITIZE) \
 	  -DQUILLET_FUZZ=ON -DQUILLET_DESKTOP=OFF -DQUILLET_BUILD_TESTS=OFF -DQUILLET_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) $(addprefix --target ,$(addsuffix _fuzz,$(FUZZ_TARGETS)))
 	for target in $(FUZZ_TARGETS); do \
