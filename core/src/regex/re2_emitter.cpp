@@ -13,6 +13,10 @@ namespace {
 constexpr int RE2_REPEAT_BUDGET = 1000;
 // Far beyond any pattern RE2 could compile within its memory limit.
 constexpr std::size_t MAX_EMITTED_BYTES = 8u << 20;
+// RE2 writes x{n,m} as n copies of x followed by m-n nested optional ones,
+// and its compile time grows faster than linearly in the optional copies:
+// about 0.1 s for 10,000, a second for 20,000 and 20 s for 70,000.
+constexpr long long MAX_OPTIONAL_COPIES = 10000;
 
 bool is_ascii_alnum(char32_t c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -78,6 +82,20 @@ int repeat_need(const Node& node) {
     need = static_cast<int>(std::min<long long>(product, RE2_REPEAT_BUDGET + 1));
   }
   return need;
+}
+
+// The optional copies RE2 makes for `node`: each bounded repeat adds its
+// max - min, each unbounded one a loop, and a repeat's body counts once per
+// copy of it. Stops counting just past the limit.
+long long optional_copies(const Node& node) {
+  long long inside = 0;
+  for (const Node& child : node.children) {
+    inside = std::min(inside + optional_copies(child), MAX_OPTIONAL_COPIES + 1);
+  }
+  if (node.kind != NodeKind::REPEAT) return inside;
+  const long long own = node.max == UNBOUNDED ? 1 : node.max - node.min;
+  const long long copies = node.max == UNBOUNDED ? node.min + 1LL : node.max;
+  return std::min(own + copies * inside, MAX_OPTIONAL_COPIES + 1);
 }
 
 // Nodes that the emitter writes as one RE2 atom, so a quantifier can follow
@@ -213,6 +231,9 @@ class Emitter {
 }  // namespace
 
 Result<std::string> emit_re2(const Node& root) {
+  if (optional_copies(root) > MAX_OPTIONAL_COPIES) {
+    return make_error("pattern too large once counted repetition is expanded");
+  }
   Emitter emitter;
   std::string out;
   emitter.emit(root, RE2_REPEAT_BUDGET, true, out);

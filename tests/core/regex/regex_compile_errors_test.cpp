@@ -93,6 +93,22 @@ TEST(RegexCompileErrors, MisplacedQuantifiersAreRefused) {
   });
 }
 
+// RE2 spells each optional iteration out, and compiling many of them takes
+// seconds (a{0,70000} took 20), so past 10,000 the pattern is refused.
+TEST(RegexCompileErrors, RepetitionTooCostlyToExpandIsRefused) {
+  const std::string too_large = "pattern too large once counted repetition is expanded";
+  expect_refused({
+      {"#[A-Z]-idd{000000000000,0000000071222}", too_large},
+      {"a{0,10001}", too_large},
+      {"a{5,10006}?", too_large},
+      {"(?:a{0,999}){0,999}", too_large},
+      {"(?:a?){10001}", too_large},
+      {"(?:(?:a?){101}){100}", too_large},
+      {"(?:a*b){10001}", too_large},
+      {"(?:x|(?:a?){20}){501}", too_large},
+  });
+}
+
 TEST(RegexCompileErrors, BadClassesAreRefused) {
   expect_refused({
       {"[a", "missing ]"},

@@ -110,8 +110,14 @@ TEST(RegexRepetition, GroupsInExpandedRepeatsKeepTheirNumbers) {
   for (const auto& row : cases) EXPECT_EQ(first_match_groups(row.pattern, row.text), row.expected) << row.pattern;
 }
 
-TEST(RegexRepetition, LargestAcceptedCountCompiles) {
-  expect_counts({{"a{100000}|b", "ab", {{1, 2}}}});
+TEST(RegexRepetition, LargestAcceptedCountsCompile) {
+  expect_counts({
+      {"a{100000}|b", "ab", {{1, 2}}},
+      {"ba{0,10000}", run(10005), {{0, 10001}}},
+      {"b(?:a?){10000}c", run(3) + "c", {{0, 5}}},
+      {"b(?:a*c){9999}", "b" + repeated("ac", 9999), {{0, 19999}}},
+      {"b(?:(?:a?){100}){100}", run(10005), {{0, 10001}}},
+  });
 }
 
 }  // namespace
