@@ -1,11 +1,17 @@
 // Throughput of the exact matcher against RE2 for each built-in pattern, on
 // ~1 MB of the benchmark corpus (prose with planted secrets and non-ASCII
 // words). Both sides walk every match with the groups the detector reads.
+//
+// walk/...: Pattern::for_each_match on patterns whose searches run on past
+// their match (a higher branch fails only at the end of the run) over one
+// long run of text, at growing lengths. Time per byte stays flat when walking
+// the matches is linear; a quadratic walk multiplies it by 4 per step.
 #include <benchmark/benchmark.h>
 #include <re2/re2.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corpus.hpp"
@@ -14,6 +20,7 @@
 #include "regex/exact_matcher.hpp"
 #include "regex/parser.hpp"
 #include "regex/re2_emitter.hpp"
+#include "regex/regex.hpp"
 #include "regex/utf8.hpp"
 
 namespace {
@@ -51,8 +58,8 @@ std::size_t count_re2(const RE2& re2, std::string_view text, std::size_t groups)
   std::size_t count = 0;
   std::size_t pos = 0;
   std::size_t previous_end = std::string_view::npos;
-  while (pos <= text.size() &&
-         re2.Match(whole, pos, text.size(), RE2::UNANCHORED, found.data(), static_cast<int>(groups))) {
+  while (pos <= text.size() && re2.Match(whole, pos, text.size(), RE2::UNANCHORED, found.data(),
+                                         static_cast<int>(groups))) {
     const auto start = static_cast<std::size_t>(found[0].data() - text.data());
     const std::size_t end = start + found[0].size();
     if (start != end || start != previous_end) ++count;
@@ -67,7 +74,8 @@ void run_exact(benchmark::State& state, const Compiled* compiled) {
   std::size_t matches = 0;
   for (auto _ : state) {
     matches = 0;
-    rx::for_each_exact_match(compiled->exact, text, compiled->groups, [&](const rx::MatchGroups&) { ++matches; });
+    rx::for_each_exact_match(compiled->exact, text, compiled->groups,
+                             [&](const rx::MatchGroups&) { ++matches; });
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["matches"] = static_cast<double>(matches);
@@ -81,6 +89,26 @@ void run_re2(benchmark::State& state, const Compiled* compiled) {
   state.counters["matches"] = static_cast<double>(matches);
 }
 
+std::string walk_text(const std::string& unit, std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += unit;
+  text.resize(length);
+  return text;
+}
+
+void run_walk(benchmark::State& state, const char* pattern, const char* unit) {
+  const std::shared_ptr<const rx::Pattern> compiled = rx::Pattern::compile(pattern).value();
+  const std::string text = walk_text(unit, static_cast<std::size_t>(state.range(0)));
+  const rx::Subject subject(text);
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    matches = 0;
+    compiled->for_each_match(subject, 1, [&](const rx::MatchGroups&) { ++matches; });
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["matches"] = static_cast<double>(matches);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +117,18 @@ int main(int argc, char** argv) {
   for (const quillet::core::Detector& detector : quillet::core::DETECTORS) {
     compiled.push_back(compile(detector));
     const std::string name(detector.label);
-    benchmark::RegisterBenchmark(("exact/" + name).c_str(), run_exact, &compiled.back())->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("re2/" + name).c_str(), run_re2, &compiled.back())->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("exact/" + name).c_str(), run_exact, &compiled.back())
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("re2/" + name).c_str(), run_re2, &compiled.back())
+        ->Unit(benchmark::kMillisecond);
+  }
+  const std::pair<const char*, const char*> walks[] = {
+      {".*y|x", "x"}, {"a+b|a", "a"}, {"[A-Za-z0-9]+@corp\\.com|[A-Za-z0-9]{8}", "Zm9vYmFy"}};
+  for (const auto& [pattern, unit] : walks) {
+    benchmark::RegisterBenchmark((std::string("walk/") + pattern).c_str(), run_walk, pattern, unit)
+        ->RangeMultiplier(4)
+        ->Range(1 << 14, 1 << 20)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

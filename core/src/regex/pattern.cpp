@@ -12,12 +12,17 @@
 #include "regex/pattern_impl.hpp"
 #include "regex/re2_emitter.hpp"
 #include "regex/regex.hpp"
+#include "regex/rescan_risk.hpp"
 #include "regex/utf8.hpp"
 
 namespace quillet::core::regex {
 namespace {
 
 constexpr int64_t RE2_MAX_MEM = int64_t{64} << 20;
+
+// Up to this length even a quadratic walk of the matches is quick, so the
+// risk is not worked out.
+constexpr std::size_t RESCAN_RISK_MIN_TEXT = 4096;
 
 RE2::Options re2_options() {
   RE2::Options options;
@@ -39,7 +44,8 @@ Result<std::shared_ptr<const Pattern>> build(std::string_view source) {
   impl->syntax = std::move(syntax.value());
   impl->re2 = std::make_unique<const RE2>(emitted.value(), re2_options());
   if (!impl->re2->ok()) return make_error("regex: " + impl->re2->error());
-  if (static_cast<std::size_t>(impl->re2->NumberOfCapturingGroups()) != impl->syntax.capture_count) {
+  if (static_cast<std::size_t>(impl->re2->NumberOfCapturingGroups()) !=
+      impl->syntax.capture_count) {
     return make_error("regex: internal error: RE2 counts the groups differently");
   }
   if (impl->syntax.uses_word_boundary) {
@@ -63,7 +69,8 @@ void run_re2(const RE2& re2, std::string_view text, std::size_t groups,
   std::size_t pos = 0;
   std::optional<std::size_t> previous_end;
   while (pos <= text.size()) {
-    if (!re2.Match(whole, pos, text.size(), RE2::UNANCHORED, found.data(), static_cast<int>(groups))) {
+    if (!re2.Match(whole, pos, text.size(), RE2::UNANCHORED, found.data(),
+                   static_cast<int>(groups))) {
       break;
     }
     for (std::size_t i = 0; i < groups; ++i) {
@@ -87,6 +94,21 @@ void run_re2(const RE2& re2, std::string_view text, std::size_t groups,
 }
 
 }  // namespace
+
+const ExactProgram* Pattern::Impl::rescan_safe_program() const {
+  std::call_once(rescan_checked_, [this] {
+    const ExactProgram* program = exact ? &*exact : nullptr;
+    if (program == nullptr) {
+      // Too large for the exact matcher: RE2 it stays.
+      Result<ExactProgram> compiled = compile_exact(syntax);
+      if (!compiled) return;
+      rescan_program_ = std::move(compiled.value());
+      program = &*rescan_program_;
+    }
+    if (may_rescan_quadratically(*program)) rescan_safe_ = program;
+  });
+  return rescan_safe_;
+}
 
 Result<std::shared_ptr<const Pattern>> Pattern::compile(std::string_view source) {
   try {
@@ -112,6 +134,14 @@ void Pattern::for_each_match(const Subject& subject, std::size_t groups,
   if (impl_->exact && needs_exact_matcher(*impl_->exact, subject)) {
     for_each_exact_match(*impl_->exact, subject.text(), wanted, on_match);
     return;
+  }
+  // RE2 forgets between searches what the last one found out about the text
+  // ahead; for some patterns that makes a walk of a long text quadratic.
+  if (subject.text().size() > RESCAN_RISK_MIN_TEXT) {
+    if (const ExactProgram* program = impl_->rescan_safe_program()) {
+      for_each_exact_match(*program, subject.text(), wanted, on_match);
+      return;
+    }
   }
   run_re2(*impl_->re2, subject.text(), wanted, on_match);
 }

@@ -5,6 +5,7 @@
 #include <re2/re2.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "regex/exact_program.hpp"
@@ -16,8 +17,19 @@ namespace quillet::core::regex {
 struct Pattern::Impl {
   Syntax syntax;
   std::unique_ptr<const RE2> re2;
-  // Built only for patterns with \b or \B, the only ones that ever run on it.
+  // Built at compile time for patterns with \b or \B, which need it for
+  // Unicode word boundaries.
   std::optional<ExactProgram> exact;
+
+  // The exact program when walking matches with RE2 could take quadratic
+  // time, or null. Worked out on first use, since most texts are too short
+  // for it to matter and custom patterns are compiled for every call.
+  const ExactProgram* rescan_safe_program() const;
+
+ private:
+  mutable std::once_flag rescan_checked_;
+  mutable std::optional<ExactProgram> rescan_program_;
+  mutable const ExactProgram* rescan_safe_ = nullptr;
 };
 
 }  // namespace quillet::core::regex

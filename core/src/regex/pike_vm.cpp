@@ -4,9 +4,19 @@
 #include <utility>
 
 namespace quillet::core::regex {
+namespace {
+
+// Bounds the memory of one search's record of what it ran after its match.
+constexpr std::size_t MAX_VISITS_KEPT = std::size_t{1} << 20;
+
+}  // namespace
 
 PikeVm::PikeVm(const ExactProgram& program, std::size_t slot_count)
-    : program_(program), slot_count_(slot_count), seen_(program.insts.size()), scratch_(slot_count) {
+    : program_(program),
+      slot_count_(slot_count),
+      seen_(program.insts.size()),
+      scratch_(slot_count),
+      dead_ends_(program.insts.size()) {
   for (ThreadList& list : lists_) {
     list.pcs.resize(program.insts.size());
     list.slots.resize(program.insts.size() * slot_count);
@@ -23,8 +33,9 @@ PikeVm::Cursor PikeVm::cursor_at(std::string_view text, std::size_t at) const {
   cursor.at = at;
   cursor.current = unit_at(text, at);
   cursor.current_is_word = words && is_word_unit(cursor.current.code_point);
-  cursor.context = context_between(at, text.size(), before.code_point, words && is_word_unit(before.code_point),
-                                   cursor.current.code_point, cursor.current_is_word);
+  cursor.context =
+      context_between(at, text.size(), before.code_point, words && is_word_unit(before.code_point),
+                      cursor.current.code_point, cursor.current_is_word);
   return cursor;
 }
 
@@ -33,14 +44,16 @@ PikeVm::Cursor PikeVm::advance(std::string_view text, const Cursor& cursor) cons
   next.at = cursor.at + cursor.current.length;
   next.current = unit_at(text, next.at);
   next.current_is_word = program_.uses_word_boundary && is_word_unit(next.current.code_point);
-  next.context = context_between(next.at, text.size(), cursor.current.code_point, cursor.current_is_word,
-                                 next.current.code_point, next.current_is_word);
+  next.context =
+      context_between(next.at, text.size(), cursor.current.code_point, cursor.current_is_word,
+                      next.current.code_point, next.current_is_word);
   return next;
 }
 
 // Scalars rather than a Cursor, so the search loop can keep its cursor in
 // registers.
-inline bool PikeVm::may_start_at(std::string_view text, std::size_t at, std::uint32_t context) const {
+inline bool PikeVm::may_start_at(std::string_view text, std::size_t at,
+                                 std::uint32_t context) const {
   if (program_.start_context != 0 && (context & program_.start_context) == 0) return false;
   if (at == 0 || program_.can_start_empty) return true;
   if (program_.anchored || at >= text.size()) return false;
@@ -95,6 +108,7 @@ void PikeVm::add_thread(ThreadList& list, std::uint32_t pc, std::uint32_t contex
       } else if (inst.op == Op::ASSERT) {
         if ((context & inst.arg) == 0) break;
       } else {
+        if (dead_ends_.contains(at, pc)) break;
         list.pcs[list.size++] = pc;
         std::size_t* row = list.slots.data() + pc * slot_count_;
         for (std::size_t i = 0; i < slot_count_; ++i) row[i] = scratch_[i];
@@ -116,8 +130,20 @@ void PikeVm::add_thread(ThreadList& list, std::uint32_t pc, std::uint32_t contex
   }
 }
 
+// Every thread stepped after a search's last match ran out without reaching
+// MATCH, and so did all that followed from it.
+void PikeVm::learn_dead_ends() {
+  for (const Visit& visit : since_match_) dead_ends_.add(visit.at, visit.pc);
+}
+
 bool PikeVm::search(std::string_view text, std::size_t from, std::span<std::size_t> slots) {
   const std::vector<Inst>& insts = program_.insts;
+  if (text.data() != dead_ends_text_.data() || text.size() != dead_ends_text_.size()) {
+    dead_ends_.clear();
+    dead_ends_text_ = text;
+  }
+  dead_ends_.forget_before(from);
+  since_match_.clear();
   ThreadList* current = &lists_[0];
   ThreadList* next = &lists_[1];
   current->size = 0;
@@ -152,8 +178,9 @@ bool PikeVm::search(std::string_view text, std::size_t from, std::span<std::size
     const std::size_t next_at = cursor.at + cursor.current.length;
     const Unit next_unit = unit_at(text, next_at);
     const bool next_is_word = program_.uses_word_boundary && is_word_unit(next_unit.code_point);
-    const std::uint32_t next_context = context_between(next_at, text.size(), cursor.current.code_point,
-                                                       cursor.current_is_word, next_unit.code_point, next_is_word);
+    const std::uint32_t next_context =
+        context_between(next_at, text.size(), cursor.current.code_point, cursor.current_is_word,
+                        next_unit.code_point, next_is_word);
     new_generation();
     next->size = 0;
     for (std::size_t i = 0; i < current->size; ++i) {
@@ -164,18 +191,25 @@ bool PikeVm::search(std::string_view text, std::size_t from, std::span<std::size
         // Threads after this one have lower priority than the match: drop them.
         std::copy_n(row, slot_count_, slots.begin());
         matched = true;
+        since_match_.clear();
         break;
       }
       if (at_end) continue;
       const char32_t c = cursor.current.code_point;
-      const bool step = inst.op == Op::CHAR ? c == inst.arg : program_.classes[inst.arg].contains(c);
+      const bool step =
+          inst.op == Op::CHAR ? c == inst.arg : program_.classes[inst.arg].contains(c);
       if (!step) continue;
+      // Only what runs after a match can be learnt: before the first one,
+      // a search that fails has no successor to tell.
+      if (matched && since_match_.size() < MAX_VISITS_KEPT)
+        since_match_.push_back(Visit{cursor.at, pc});
       const Op target = insts[inst.next].op;
       if (target == Op::CHAR || target == Op::SET || target == Op::MATCH) {
         // The common case, a step straight onto the next character test,
         // needs no closure and no scratch slots.
         if (seen_[inst.next] == generation_) continue;
         seen_[inst.next] = generation_;
+        if (dead_ends_.contains(next_at, inst.next)) continue;
         next->pcs[next->size++] = inst.next;
         std::size_t* to = next->slots.data() + std::size_t{inst.next} * slot_count_;
         for (std::size_t k = 0; k < slot_count_; ++k) to[k] = row[k];
@@ -191,6 +225,7 @@ bool PikeVm::search(std::string_view text, std::size_t from, std::span<std::size
     cursor.current_is_word = next_is_word;
     cursor.context = next_context;
   }
+  if (matched) learn_dead_ends();
   return matched;
 }
 

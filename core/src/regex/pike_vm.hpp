@@ -1,8 +1,9 @@
 // Leftmost-first search over an ExactProgram: a Thompson NFA simulation whose
 // threads carry capture slots, kept in priority order so the match found is
 // the one a backtracking matcher would find. Time is linear in text length
-// times program size; all memory is taken at construction and reused by
-// every search.
+// times program size, for one search and for a walk of all the matches of a
+// text (see DeadEnds); the thread lists are taken at construction and reused
+// by every search.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "regex/dead_ends.hpp"
 #include "regex/exact_program.hpp"
 #include "regex/text_units.hpp"
 
@@ -26,7 +28,8 @@ class PikeVm {
   // The leftmost-first match starting at or after `from`, a unit boundary.
   // On success `slots` (slot_count entries) holds its positions, NO_POSITION
   // for groups that took no part. The text before `from` is context for
-  // anchors and word boundaries.
+  // anchors and word boundaries. Successive searches of the same text share
+  // what they learn, so walking its matches from left to right stays linear.
   bool search(std::string_view text, std::size_t from, std::span<std::size_t> slots);
 
  private:
@@ -60,6 +63,12 @@ class PikeVm {
   void add_thread(ThreadList& list, std::uint32_t pc, std::uint32_t context, std::size_t at);
   void new_generation();
 
+  struct Visit {
+    std::size_t at;
+    std::uint32_t pc;
+  };
+  void learn_dead_ends();
+
   const ExactProgram& program_;
   std::size_t slot_count_;
   ThreadList lists_[2];
@@ -67,6 +76,10 @@ class PikeVm {
   std::uint32_t generation_ = 0;
   std::vector<Frame> stack_;
   std::vector<std::size_t> scratch_;
+  // Threads stepped since the search's latest match.
+  std::vector<Visit> since_match_;
+  DeadEnds dead_ends_;
+  std::string_view dead_ends_text_;
 };
 
 }  // namespace quillet::core::regex
