@@ -47,6 +47,17 @@ QPDFObjectHandle real(double value) {
   return QPDFObjectHandle::newReal(static_cast<double>(static_cast<float>(value)));
 }
 
+// Box coordinates are kept within what every reader parses: a whole-number
+// real is written without a decimal point, so one past 2^63 would read back
+// as an integer too large to hold. A text matrix can place glyphs that far
+// out, and a near-singular final ctm can map a box there; such a box is off
+// any page either way.
+constexpr double MAX_COORDINATE = 1e9;
+
+QPDFObjectHandle coordinate(double value) {
+  return real(std::clamp(value, -MAX_COORDINATE, MAX_COORDINATE));
+}
+
 }  // namespace
 
 core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
@@ -92,9 +103,14 @@ core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
       x1 = std::max(x1, p.x);
       y1 = std::max(y1, p.y);
     }
+    // Glyphs placed at an infinite position leave nothing to draw; their text
+    // is blanked all the same.
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+      continue;
     walk.ops.push_back(Operation{"q", {}});
     walk.ops.push_back(Operation{"rg", {real(0), real(0), real(0)}});
-    walk.ops.push_back(Operation{"re", {real(x0), real(y0), real(x1 - x0), real(y1 - y0)}});
+    walk.ops.push_back(Operation{
+        "re", {coordinate(x0), coordinate(y0), coordinate(x1 - x0), coordinate(y1 - y0)}});
     walk.ops.push_back(Operation{"f", {}});
     walk.ops.push_back(Operation{"Q", {}});
     modified_ = true;

@@ -1,10 +1,12 @@
 #include "app/files/pdf_clean/walker.hpp"
 
 #include <gtest/gtest.h>
-#include "app/files/pdf_clean/qpdf.hpp"
 
 #include <string>
 #include <vector>
+
+#include "app/files/pdf_clean/content_stream.hpp"
+#include "app/files/pdf_clean/qpdf.hpp"
 
 namespace quillet::pdf {
 namespace {
@@ -55,8 +57,8 @@ TEST_F(WalkerTest, PlacesGlyphsFromTheTextState) {
   const TextRun run = walker.show_text(state, QPDFObjectHandle::parse(RESOURCES), "a");
   ASSERT_EQ(run.glyphs.size(), 1u);
   EXPECT_EQ(run.text, "a");
-  EXPECT_EQ(run.glyphs[0].quad, (Quad{Point{100, 697}, Point{106, 697}, Point{106, 709},
-                                      Point{100, 709}}));
+  EXPECT_EQ(run.glyphs[0].quad,
+            (Quad{Point{100, 697}, Point{106, 697}, Point{106, 709}, Point{100, 709}}));
   EXPECT_EQ(state.tm.e, 106);
   EXPECT_EQ(state.tm.f, 700);
 }
@@ -111,13 +113,41 @@ TEST_F(WalkerTest, BoxesAreAppendedInTheFinalUserSpace) {
   }
 }
 
+// Text placed absurdly far out still has its match blanked, and the page
+// written back parses again: a box there once came out as a whole number
+// past 2^63, which readers take for an integer and cannot hold.
+TEST_F(WalkerTest, BoxesFarOffThePageStayReadable) {
+  const std::string infinite = "1" + std::string(400, '0') + ".0";
+  const std::pair<std::string, std::string> cases[] = {
+      {"BT /F1 12 Tf 1 0 0 1 11111111111111111170.5 700 Tm (ab) Tj ET", "1000000000 697 0 12"},
+      {"BT /F1 12 Tf 1 0 0 1 -11111111111111111170.5 700 Tm (ab) Tj ET", "-1000000000 697 0 12"},
+      {"BT /F1 12 Tf 100 700 Td (ab) Tj ET q 0.000000001 0 0 1 0 0 cm",
+       "1000000000 697 1000000000 12"},
+      // At an infinite position there is nothing to draw.
+      {"BT /F1 12 Tf 1 0 0 1 " + infinite + " 700 Tm (ab) Tj ET", ""},
+  };
+  for (const auto& [content, re] : cases) {
+    const Walk result = walk(content);
+    ASSERT_TRUE(result.content.ok()) << content << ": " << result.content.error();
+    EXPECT_EQ(result.findings, 1u) << content;
+    const std::string& out = *result.content;
+    EXPECT_NE(out.find("(  ) Tj"), std::string::npos) << out;
+    EXPECT_TRUE(parse_content(out).ok()) << out;
+    if (re.empty()) {
+      EXPECT_EQ(out.find(" re\n"), std::string::npos) << out;
+    } else {
+      EXPECT_TRUE(out.ends_with(box(re))) << content << "\n" << out;
+    }
+  }
+}
+
 TEST_F(WalkerTest, TextThatIsNotShownIsNotScanned) {
   for (const std::string content : {
-           "(ab) Tj",                                     // before any Tf
-           "BT /F9 12 Tf 100 700 Td (ab) Tj ET",           // font not in the resources
-           "BT /F1 12 Tf [(a) -1000 (b)] TJ ET",           // a word gap splits the run
-           "BT /F1 12 Tf (a) Tj (b) Tj ET",                // two operators never join
-           "BT /F1 12 Tf (ab) Tz ET",                      // not a showing operator
+           "(ab) Tj",                             // before any Tf
+           "BT /F9 12 Tf 100 700 Td (ab) Tj ET",  // font not in the resources
+           "BT /F1 12 Tf [(a) -1000 (b)] TJ ET",  // a word gap splits the run
+           "BT /F1 12 Tf (a) Tj (b) Tj ET",       // two operators never join
+           "BT /F1 12 Tf (ab) Tz ET",             // not a showing operator
        }) {
     const Walk result = walk(content);
     ASSERT_TRUE(result.content.ok()) << content;
@@ -158,8 +188,8 @@ TEST_F(WalkerTest, MarkedContentTextIsScannedAndBlanked) {
     const Walk result = walk(c.content);
     ASSERT_TRUE(result.content.ok()) << c.content;
     EXPECT_EQ(result.findings, c.findings) << c.content;
-    EXPECT_NE(result.content->find(c.expected), std::string::npos)
-        << c.content << "\n" << *result.content;
+    EXPECT_NE(result.content->find(c.expected), std::string::npos) << c.content << "\n"
+                                                                   << *result.content;
   }
 }
 
@@ -168,9 +198,9 @@ TEST_F(WalkerTest, StreamsThatCannotBeReadAreErrors) {
   Walker walker(doc_, 50, PATTERNS);
   std::set<ObjectId> visited;
   std::vector<ContentEdit> edits;
-  EXPECT_FALSE(walker.process("", QPDFObjectHandle::newDictionary(), MAX_FORM_DEPTH + 1, visited,
-                              edits)
-                   .ok());
+  EXPECT_FALSE(
+      walker.process("", QPDFObjectHandle::newDictionary(), MAX_FORM_DEPTH + 1, visited, edits)
+          .ok());
 }
 
 }  // namespace
