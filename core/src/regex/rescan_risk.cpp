@@ -64,7 +64,8 @@ class Analysis {
         size_(program.insts.size()),
         closures_(size_ * 4),
         surely_matches_(size_ * 4),
-        steps_on_(size_ * 2) {}
+        steps_on_(size_ * 2),
+        survivor_seen_(size_ * 4) {}
 
   bool at_risk() {
     if (size_ > MAX_INSTS) return true;
@@ -151,6 +152,7 @@ class Analysis {
   }
 
   bool find_steps_on(const Inst& at, bool word) const {
+    if (!is_consuming(at)) return false;
     if (at.op == Op::CHAR) return is_word_unit(at.arg) == word;
     const CharClass& set = program_.classes[at.arg];
     for (char32_t c = 0; c < 0x80; ++c) {
@@ -186,8 +188,13 @@ class Analysis {
     return false;
   }
 
-  void add_survivor(std::uint32_t pc, bool word) {
-    survivors_.push_back(State{inst(pc).next, word});
+  // `pc` outranks a MATCH reached between characters of wordness `before`
+  // and `after`, and steps on past it.
+  void add_survivor(std::uint32_t pc, bool before, bool after) {
+    const std::size_t id = key(pc, before, after);
+    if (survivor_seen_[id]) return;
+    survivor_seen_[id] = true;
+    survivors_.push_back(Survivor{pc, before, after});
   }
 
   void find_singles() {
@@ -209,7 +216,7 @@ class Analysis {
         const bool matches = has_match(list, program_);
         for (const std::uint32_t pc : before_match(list)) {
           if (!steps_on(pc, after)) continue;
-          if (matches) add_survivor(pc, after);
+          if (matches) add_survivor(pc, state.word, after);
           add(State{inst(pc).next, after});
         }
       }
@@ -251,7 +258,7 @@ class Analysis {
         const std::vector<std::uint32_t>& low = closure(lower, higher.word, after);
         if (has_match(low, program_)) {
           for (const std::uint32_t pc : high) {
-            if (steps_on(pc, after)) add_survivor(pc, after);
+            if (steps_on(pc, after)) add_survivor(pc, higher.word, after);
           }
         }
         for (const std::uint32_t x : high) {
@@ -319,7 +326,8 @@ class Analysis {
     // search may start anywhere along it.
     std::vector<bool> in_tail(size_ * 2);
     std::vector<State> walk;
-    for (const State& state : survivors_) {
+    for (const Survivor& survivor : survivors_) {
+      const State state{inst(survivor.pc).next, survivor.after};
       if (runner_[state_id(state)] && !in_tail[state_id(state)]) {
         in_tail[state_id(state)] = true;
         walk.push_back(state);
@@ -349,13 +357,29 @@ class Analysis {
       pending.emplace_back(State{tail_entry, word}, next_entry);
     };
     for (const State& state : tail) add(state.entry, program_.start, state.word);
+    // The next search also starts right at the match's end, a character
+    // before the survivor's first tail state.
+    for (const Survivor& survivor : survivors_) {
+      const State state{inst(survivor.pc).next, survivor.after};
+      if (!runner_[state_id(state)]) continue;
+      const std::vector<std::uint32_t>& starts =
+          closure(program_.start, survivor.before, survivor.after);
+      if (has_match(starts, program_)) return true;
+      for (const std::uint32_t y : starts) {
+        if (step_together(survivor.pc, y, survivor.after))
+          add(state.entry, inst(y).next, survivor.after);
+      }
+      if (spent()) return true;
+    }
     while (!pending.empty()) {
       const auto [tail_state, next_entry] = pending.back();
       pending.pop_back();
       for (const bool after : {false, true}) {
         const std::vector<std::uint32_t>& next_search = closure(next_entry, tail_state.word, after);
-        if (has_match(next_search, program_)) return true;
+        // A tail that matches here was no tail: its search's match ends here
+        // or later, and the next search starts there.
         if (surely_matches(tail_state.entry, tail_state.word, after)) continue;
+        if (has_match(next_search, program_)) return true;
         for (const std::uint32_t x : closure(tail_state.entry, tail_state.word, after)) {
           if (inst(x).op == Op::MATCH || !steps_on(x, after)) continue;
           if (!runner_[state_id(State{inst(x).next, after})]) continue;
@@ -377,7 +401,13 @@ class Analysis {
   std::vector<std::int8_t> steps_on_;        // likewise
   std::vector<bool> single_seen_;
   std::vector<State> singles_;
-  std::vector<State> survivors_;
+  struct Survivor {
+    std::uint32_t pc;
+    bool before;
+    bool after;
+  };
+  std::vector<Survivor> survivors_;
+  std::vector<bool> survivor_seen_;
   std::vector<bool> runner_;
 };
 

@@ -45,6 +45,10 @@ TEST(RegexRescanRisk, FlagsPatternsWhoseSearchesRunOnPastTheirMatch) {
       // Started before the match and still running after it.
       {"a[ a]*=|\\s", true},
       {".*y\\b|x", true},
+      // Found by timing random patterns on long texts of their own alphabet.
+      {"(?:(?:.* +)+[a-z]{2,4}|\\d ?[a-z]*)?", true},
+      {"[a-z]+  [a-z]*?\\d*y*?|y*?", true},
+      {"(?:\\d{2,4})|(?:[ab]+?)*b+?|[ab]+|\\w(?:(?:\\w+?)\\dx+)?", true},
       // Whatever outlives the match dies within a bounded distance, or
       // cannot run over text where the next match lies.
       {"\\d+", false},
