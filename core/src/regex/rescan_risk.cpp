@@ -39,8 +39,8 @@ bool sets_intersect(const CodePointSet& a, const CodePointSet& b) {
 // The analysis follows threads the way a search does, one character at a
 // time, but knows of a character only whether it is a word character: that is
 // what \b and \B test, and they decide whether \w+\b-like patterns have
-// matched. Other assertions are taken as passable, except when asking whether
-// a thread has surely matched.
+// matched. Any other assertion may go either way: the walk goes past it, but
+// a MATCH behind it is neither sure nor cuts off the threads that follow.
 //
 // A thread state is an entry instruction (the start, or the instruction after
 // a consuming one) with the wordness of the character before it. Three
@@ -63,7 +63,6 @@ class Analysis {
       : program_(program),
         size_(program.insts.size()),
         closures_(size_ * 4),
-        surely_matches_(size_ * 4),
         steps_on_(size_ * 2),
         survivor_seen_(size_ * 4) {}
 
@@ -92,55 +91,65 @@ class Analysis {
 
   bool spent() { return ++steps_ > MAX_STEPS; }
 
-  std::vector<std::uint32_t> walk(Entry from, std::uint32_t context) const {
-    std::vector<std::uint32_t> reached;
+  // What the threads entering at one entry do between a character of
+  // wordness `before` and one of wordness `after`.
+  struct Step {
+    // Consuming instructions reached, in priority order, that no MATCH
+    // surely outranks.
+    std::vector<std::uint32_t> alive;
+    bool may_match = false;     // MATCH is reached when assertions pass
+    bool surely_match = false;  // ... along a path of word assertions alone
+  };
+
+  // The empty-width walk in priority order. A word assertion is decided by
+  // the two wordnesses; any other assertion may go either way, so a path
+  // through one is followed but is not sure.
+  Step walk(Entry from, bool before, bool after) const {
+    const std::uint32_t word = before != after ? CONTEXT_WORD_BOUNDARY : CONTEXT_NOT_WORD_BOUNDARY;
+    Step step;
     std::vector<bool> seen(size_);
-    std::vector<std::uint32_t> stack{from};
+    std::vector<bool> seen_surely(size_);
+    std::vector<std::pair<std::uint32_t, bool>> stack{{from, true}};
     while (!stack.empty()) {
-      const std::uint32_t pc = stack.back();
+      const auto [pc, sure] = stack.back();
       stack.pop_back();
-      if (seen[pc]) continue;
+      // A path that is sure goes again where only an unsure one went: the
+      // MATCH behind it may be sure this time.
+      if (sure ? seen_surely[pc] : seen[pc]) continue;
+      const bool first = !seen[pc];
       seen[pc] = true;
+      if (sure) seen_surely[pc] = true;
       const Inst& at = inst(pc);
       switch (at.op) {
         case Op::SPLIT:
-          stack.push_back(at.arg);
-          stack.push_back(at.next);
+          stack.emplace_back(at.arg, sure);
+          stack.emplace_back(at.next, sure);
           break;
         case Op::ASSERT:
-          if ((context & at.arg) != 0) stack.push_back(at.next);
+          if ((word & at.arg) != 0) {
+            stack.emplace_back(at.next, sure);
+          } else if ((at.arg & ~WORD_BITS) != 0) {
+            stack.emplace_back(at.next, false);
+          }
           break;
-        case Op::SAVE: stack.push_back(at.next); break;
+        case Op::SAVE: stack.emplace_back(at.next, sure); break;
+        case Op::MATCH:
+          step.may_match = true;
+          if (sure) step.surely_match = true;
+          break;
         case Op::CHAR:
         case Op::SET:
-        case Op::MATCH: reached.push_back(pc); break;
+          if (first && !step.surely_match) step.alive.push_back(pc);
+          break;
       }
     }
-    return reached;
+    return step;
   }
 
-  static std::uint32_t word_context(bool before, bool after) {
-    return before != after ? CONTEXT_WORD_BOUNDARY : CONTEXT_NOT_WORD_BOUNDARY;
-  }
-
-  // The consuming and MATCH instructions reached from `entry` between a
-  // character of wordness `before` and one of wordness `after`, in priority
-  // order.
-  const std::vector<std::uint32_t>& closure(Entry entry, bool before, bool after) {
-    std::optional<std::vector<std::uint32_t>>& cached = closures_[key(entry, before, after)];
-    if (!cached) cached = walk(entry, word_context(before, after) | (~WORD_BITS));
+  const Step& closure(Entry entry, bool before, bool after) {
+    std::optional<Step>& cached = closures_[key(entry, before, after)];
+    if (!cached) cached = walk(entry, before, after);
     return *cached;
-  }
-
-  bool surely_matches(Entry entry, bool before, bool after) {
-    std::int8_t& cached = surely_matches_[key(entry, before, after)];
-    if (cached == 0) {
-      bool found = false;
-      for (const std::uint32_t pc : walk(entry, word_context(before, after)))
-        found |= inst(pc).op == Op::MATCH;
-      cached = found ? 1 : -1;
-    }
-    return cached > 0;
   }
 
   // Whether the instruction can consume a character of the given wordness.
@@ -171,23 +180,6 @@ class Analysis {
     return sets_intersect(*program_.classes[x.arg].set, *program_.classes[y.arg].set);
   }
 
-  // Consuming instructions of `list` ahead of its first MATCH.
-  std::vector<std::uint32_t> before_match(const std::vector<std::uint32_t>& list) const {
-    std::vector<std::uint32_t> alive;
-    for (const std::uint32_t pc : list) {
-      if (inst(pc).op == Op::MATCH) break;
-      alive.push_back(pc);
-    }
-    return alive;
-  }
-
-  static bool has_match(const std::vector<std::uint32_t>& list, const ExactProgram& program) {
-    for (const std::uint32_t pc : list) {
-      if (program.insts[pc].op == Op::MATCH) return true;
-    }
-    return false;
-  }
-
   // `pc` outranks a MATCH reached between characters of wordness `before`
   // and `after`, and steps on past it.
   void add_survivor(std::uint32_t pc, bool before, bool after) {
@@ -212,11 +204,12 @@ class Analysis {
       const State state = pending.back();
       pending.pop_back();
       for (const bool after : {false, true}) {
-        const std::vector<std::uint32_t>& list = closure(state.entry, state.word, after);
-        const bool matches = has_match(list, program_);
-        for (const std::uint32_t pc : before_match(list)) {
+        const Step& step = closure(state.entry, state.word, after);
+        for (const std::uint32_t pc : step.alive) {
           if (!steps_on(pc, after)) continue;
-          if (matches) add_survivor(pc, state.word, after);
+          // Which of them outrank the MATCH depends on the assertions on
+          // the way; all count.
+          if (step.may_match) add_survivor(pc, state.word, after);
           add(State{inst(pc).next, after});
         }
       }
@@ -237,8 +230,7 @@ class Analysis {
     for (const State& state : singles_) {
       add(state.entry, program_.start, state.word);
       for (const bool after : {false, true}) {
-        const std::vector<std::uint32_t> alive =
-            before_match(closure(state.entry, state.word, after));
+        const std::vector<std::uint32_t>& alive = closure(state.entry, state.word, after).alive;
         for (std::size_t i = 0; i < alive.size(); ++i) {
           for (std::size_t j = i + 1; j < alive.size(); ++j) {
             if (step_together(alive[i], alive[j], after))
@@ -252,17 +244,17 @@ class Analysis {
       const auto [higher, lower] = pending.back();
       pending.pop_back();
       for (const bool after : {false, true}) {
-        const std::vector<std::uint32_t>& high = closure(higher.entry, higher.word, after);
+        const Step& high = closure(higher.entry, higher.word, after);
         // A MATCH above cuts the lower thread off.
-        if (has_match(high, program_)) continue;
-        const std::vector<std::uint32_t>& low = closure(lower, higher.word, after);
-        if (has_match(low, program_)) {
-          for (const std::uint32_t pc : high) {
+        if (high.surely_match) continue;
+        const Step& low = closure(lower, higher.word, after);
+        if (low.may_match) {
+          for (const std::uint32_t pc : high.alive) {
             if (steps_on(pc, after)) add_survivor(pc, higher.word, after);
           }
         }
-        for (const std::uint32_t x : high) {
-          for (const std::uint32_t y : before_match(low)) {
+        for (const std::uint32_t x : high.alive) {
+          for (const std::uint32_t y : low.alive) {
             if (spent()) return false;
             if (step_together(x, y, after)) add(inst(x).next, inst(y).next, after);
           }
@@ -276,10 +268,10 @@ class Analysis {
   // next: nowhere when the thread surely matches there.
   std::vector<State> tail_steps(const State& state, bool after) {
     std::vector<State> next;
-    if (surely_matches(state.entry, state.word, after)) return next;
-    for (const std::uint32_t pc : closure(state.entry, state.word, after)) {
-      if (inst(pc).op != Op::MATCH && steps_on(pc, after))
-        next.push_back(State{inst(pc).next, after});
+    const Step& step = closure(state.entry, state.word, after);
+    if (step.surely_match) return next;
+    for (const std::uint32_t pc : step.alive) {
+      if (steps_on(pc, after)) next.push_back(State{inst(pc).next, after});
     }
     return next;
   }
@@ -362,10 +354,9 @@ class Analysis {
     for (const Survivor& survivor : survivors_) {
       const State state{inst(survivor.pc).next, survivor.after};
       if (!runner_[state_id(state)]) continue;
-      const std::vector<std::uint32_t>& starts =
-          closure(program_.start, survivor.before, survivor.after);
-      if (has_match(starts, program_)) return true;
-      for (const std::uint32_t y : starts) {
+      const Step& starts = closure(program_.start, survivor.before, survivor.after);
+      if (starts.may_match) return true;
+      for (const std::uint32_t y : starts.alive) {
         if (step_together(survivor.pc, y, survivor.after))
           add(state.entry, inst(y).next, survivor.after);
       }
@@ -375,15 +366,16 @@ class Analysis {
       const auto [tail_state, next_entry] = pending.back();
       pending.pop_back();
       for (const bool after : {false, true}) {
-        const std::vector<std::uint32_t>& next_search = closure(next_entry, tail_state.word, after);
         // A tail that matches here was no tail: its search's match ends here
         // or later, and the next search starts there.
-        if (surely_matches(tail_state.entry, tail_state.word, after)) continue;
-        if (has_match(next_search, program_)) return true;
-        for (const std::uint32_t x : closure(tail_state.entry, tail_state.word, after)) {
-          if (inst(x).op == Op::MATCH || !steps_on(x, after)) continue;
+        const Step& tail_step = closure(tail_state.entry, tail_state.word, after);
+        if (tail_step.surely_match) continue;
+        const Step& next_search = closure(next_entry, tail_state.word, after);
+        if (next_search.may_match) return true;
+        for (const std::uint32_t x : tail_step.alive) {
+          if (!steps_on(x, after)) continue;
           if (!runner_[state_id(State{inst(x).next, after})]) continue;
-          for (const std::uint32_t y : next_search) {
+          for (const std::uint32_t y : next_search.alive) {
             if (spent()) return true;
             if (step_together(x, y, after)) add(inst(x).next, inst(y).next, after);
           }
@@ -396,9 +388,8 @@ class Analysis {
   const ExactProgram& program_;
   std::size_t size_;
   std::size_t steps_ = 0;
-  std::vector<std::optional<std::vector<std::uint32_t>>> closures_;
-  std::vector<std::int8_t> surely_matches_;  // 0 unknown, 1 yes, -1 no
-  std::vector<std::int8_t> steps_on_;        // likewise
+  std::vector<std::optional<Step>> closures_;
+  std::vector<std::int8_t> steps_on_;  // 0 unknown, 1 yes, -1 no
   std::vector<bool> single_seen_;
   std::vector<State> singles_;
   struct Survivor {

@@ -49,6 +49,11 @@ TEST(RegexRescanRisk, FlagsPatternsWhoseSearchesRunOnPastTheirMatch) {
       {"(?:(?:.* +)+[a-z]{2,4}|\\d ?[a-z]*)?", true},
       {"[a-z]+  [a-z]*?\\d*y*?|y*?", true},
       {"(?:\\d{2,4})|(?:[ab]+?)*b+?|[ab]+|\\w(?:(?:\\w+?)\\dx+)?", true},
+      // A MATCH behind an assertion that may fail (^, $) cuts nothing off
+      // for sure: the branches after it still run.
+      {"(?:[a-z]??\\B[ab]*?\\W*?(?:(?m:^))|b+?)", true},
+      {"a|(?:$\\s*?)|(?:[a-z]+)?\\s+", true},
+      {"$|[ab]+?\\b(?m:^)[ab]|(?:\\d?)+", true},
       // Whatever outlives the match dies within a bounded distance, or
       // cannot run over text where the next match lies.
       {"\\d+", false},
