@@ -34,7 +34,7 @@ core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core
                                                  .rewrite = "couldn't parse DOCX: ",
                                                  .write = "couldn't rebuild DOCX: "});
   if (!package.ok()) return core::make_error(package.error());
-  return CleanedDocument{std::move(package).value(), cleaner.findings_count(), cleaner.leak_score()};
+  return CleanedDocument{std::move(package).value(), cleaner.findings_count(), cleaner.leak_score(), {}};
 }
 
 }  // namespace quillet

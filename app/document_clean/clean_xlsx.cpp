@@ -38,7 +38,7 @@ core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core
                                                  .rewrite = "couldn't parse spreadsheet XML: ",
                                                  .write = "couldn't rebuild spreadsheet: "});
   if (!package.ok()) return core::make_error(package.error());
-  return CleanedDocument{std::move(package).value(), cleaner.findings_count(), cleaner.leak_score()};
+  return CleanedDocument{std::move(package).value(), cleaner.findings_count(), cleaner.leak_score(), {}};
 }
 
 }  // namespace quillet

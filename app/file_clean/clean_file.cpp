@@ -27,7 +27,7 @@ core::Result<Cleaned> clean_as_text(const std::filesystem::path& path, const std
   auto text = read_file_text(path);
   if (!text.ok()) return make_error(text.error());
   core::CleanResult cleaned = core::clean_text(text->text, sensitivity, mode, custom_patterns);
-  CleanedFile file{std::move(cleaned.sanitized), cleaned.findings.size(), cleaned.leak_score};
+  CleanedFile file{std::move(cleaned.sanitized), cleaned.findings.size(), cleaned.leak_score, {}};
   if (text->converted) return Cleaned{std::move(file), "txt", false};
   return Cleaned{std::move(file), extension, true};
 }

@@ -138,7 +138,7 @@ FileCleaners recording_cleaners(Calls& calls, core::Result<std::optional<Cleaned
   cleaners.docx = [&calls](const std::filesystem::path& path, core::Sensitivity, core::RedactionMode,
                            std::span<const core::CustomPattern>) -> core::Result<CleanedFile> {
     calls.seen.push_back("docx " + path.filename().string());
-    return CleanedFile{"new docx", 3, 40};
+    return CleanedFile{"new docx", 3, 40, {}};
   };
   cleaners.xlsx = [&calls](const std::filesystem::path& path, core::Sensitivity, core::RedactionMode,
                            std::span<const core::CustomPattern>) -> core::Result<CleanedFile> {
@@ -155,7 +155,7 @@ FileCleaners recording_cleaners(Calls& calls, core::Result<std::optional<Cleaned
 
 TEST_F(CleanFile, FormatPreservingCleanersByExtension) {
   Calls calls;
-  const FileCleaners cleaners = recording_cleaners(calls, std::optional<CleanedFile>(CleanedFile{"%PDF new", 1, 70}));
+  const FileCleaners cleaners = recording_cleaners(calls, std::optional<CleanedFile>(CleanedFile{"%PDF new", 1, 70, {}}));
 
   auto docx = clean(source("Report.DOCX", "zip bytes"), cleaners);
   ASSERT_TRUE(docx.ok());
