@@ -71,7 +71,7 @@ class DocumentBuilder {
 
 }  // namespace
 
-Result<Json> parse_json(std::string_view text) {
+core::Result<Json> parse_json(std::string_view text) {
   DocumentBuilder builder;
   bool ok = false;
   try {

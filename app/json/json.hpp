@@ -14,10 +14,9 @@
 namespace quillet {
 
 using Json = nlohmann::ordered_json;
-using core::Result;
 
 // Parses JSON text; duplicate keys within an object are kept in order.
-Result<Json> parse_json(std::string_view text);
+core::Result<Json> parse_json(std::string_view text);
 
 // The value of `key` in `object`: the last occurrence when the key is
 // repeated (the usual reading of a JSON object), nullptr when absent.

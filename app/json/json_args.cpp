@@ -14,7 +14,8 @@ using core::make_error;
 // backslashes and control characters escaped.
 std::string quoted(const std::string& text) {
   std::string out = "\"";
-  for (unsigned char c : text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -67,14 +68,14 @@ constexpr std::array<std::pair<std::string_view, core::RedactionMode>, 3> MODES 
     {"tokenize", core::RedactionMode::Tokenize},
 }};
 
-Result<core::RedactionMode> mode_named(const std::string& name) {
+core::Result<core::RedactionMode> mode_named(const std::string& name) {
   for (const auto& [mode_name, mode] : MODES) {
     if (name == mode_name) return mode;
   }
   return make_error("unknown variant `" + name + "`, expected one of `mask`, `remove`, `tokenize`");
 }
 
-Result<core::CustomPattern> decode_custom_pattern(const Json& value) {
+core::Result<core::CustomPattern> decode_custom_pattern(const Json& value) {
   if (!value.is_object()) return invalid_type(value, "struct CustomPattern");
   std::optional<std::string> id, label, pattern;
   std::optional<std::optional<std::string>> flags;
@@ -119,12 +120,12 @@ Result<core::CustomPattern> decode_custom_pattern(const Json& value) {
 
 }  // namespace
 
-Result<std::string> decode_string(const Json& value) {
+core::Result<std::string> decode_string(const Json& value) {
   if (!value.is_string()) return invalid_type(value, "a string");
   return value.get<std::string>();
 }
 
-Result<core::Sensitivity> decode_sensitivity(const Json& value) {
+core::Result<core::Sensitivity> decode_sensitivity(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto n = value.get<std::uint64_t>();
     if (n <= 255) return static_cast<core::Sensitivity>(n);
@@ -134,7 +135,7 @@ Result<core::Sensitivity> decode_sensitivity(const Json& value) {
   return invalid_type(value, "u8");
 }
 
-Result<core::RedactionMode> decode_mode(const Json& value) {
+core::Result<core::RedactionMode> decode_mode(const Json& value) {
   if (value.is_string()) return mode_named(value.get<std::string>());
   if (value.is_object()) {
     if (value.size() != 1) return make_error("invalid value: map, expected map with a single key");
@@ -147,7 +148,7 @@ Result<core::RedactionMode> decode_mode(const Json& value) {
   return invalid_type(value, "string or map");
 }
 
-Result<std::vector<core::CustomPattern>> decode_custom_patterns(const Json& value) {
+core::Result<std::vector<core::CustomPattern>> decode_custom_patterns(const Json& value) {
   if (!value.is_array()) return invalid_type(value, "a sequence");
   std::vector<core::CustomPattern> patterns;
   patterns.reserve(value.size());

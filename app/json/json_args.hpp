@@ -16,10 +16,10 @@
 
 namespace quillet {
 
-Result<std::string> decode_string(const Json& value);
-Result<core::Sensitivity> decode_sensitivity(const Json& value);
-Result<core::RedactionMode> decode_mode(const Json& value);
-Result<std::vector<core::CustomPattern>> decode_custom_patterns(const Json& value);
+core::Result<std::string> decode_string(const Json& value);
+core::Result<core::Sensitivity> decode_sensitivity(const Json& value);
+core::Result<core::RedactionMode> decode_mode(const Json& value);
+core::Result<std::vector<core::CustomPattern>> decode_custom_patterns(const Json& value);
 
 // {"type":..,"start":..,"end":..} plus "customLabel" only on custom findings.
 Json finding_to_json(const core::Finding& finding);

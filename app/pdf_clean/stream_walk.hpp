@@ -21,13 +21,13 @@ struct MarkedFrame {
 };
 
 struct Walker::StreamWalk {
-  StreamWalk(std::vector<Operation> operations, QPDFObjectHandle resources, std::uint32_t depth,
-             std::set<ObjectId>& visited_forms, std::vector<ContentEdit>& edits)
+  StreamWalk(std::vector<Operation> operations, QPDFObjectHandle stream_resources, std::uint32_t form_depth,
+             std::set<ObjectId>& forms_seen, std::vector<ContentEdit>& edits_out)
       : ops(std::move(operations)),
-        resources(resources),
-        depth(depth),
-        visited_forms(visited_forms),
-        edits(edits) {}
+        resources(stream_resources),
+        depth(form_depth),
+        visited_forms(forms_seen),
+        edits(edits_out) {}
 
   std::vector<Operation> ops;
   QPDFObjectHandle resources;

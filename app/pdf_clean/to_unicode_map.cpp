@@ -81,7 +81,7 @@ std::u16string offset_destination(const std::u16string& base, std::uint32_t offs
   const bool pair = base.size() == 2 && base[0] >= 0xD800 && base[0] <= 0xDBFF &&
                     base[1] >= 0xDC00 && base[1] <= 0xDFFF;
   if (base.size() == 1 || pair) {
-    const std::uint64_t cp = pair ? 0x10000 + ((base[0] - 0xD800) << 10) + (base[1] - 0xDC00)
+    const std::uint64_t cp = pair ? 0x10000u + ((base[0] - 0xD800u) << 10) + (base[1] - 0xDC00u)
                                   : base[0];
     const std::uint64_t next = cp + offset;
     if (next > 0x10FFFF) return u"\uFFFD";

@@ -135,7 +135,7 @@ std::vector<std::string_view> BiffRecords::continuations() {
 std::string decode_biff_chars(std::string_view raw, bool wide) {
   std::string out;
   if (!wide) {
-    for (unsigned char c : raw) append_utf8(out, c);
+    for (const char c : raw) append_utf8(out, static_cast<unsigned char>(c));
     return out;
   }
   std::vector<char16_t> units;

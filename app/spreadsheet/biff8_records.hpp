@@ -33,6 +33,16 @@ inline constexpr std::uint16_t NUMBER = 0x0203;
 inline constexpr std::uint16_t BOOLERR = 0x0205;
 inline constexpr std::uint16_t FORMULA = 0x0006;
 inline constexpr std::uint16_t STRING = 0x0207;
+inline constexpr std::uint16_t BLANK = 0x0201;
+inline constexpr std::uint16_t DIMENSIONS = 0x0200;
+inline constexpr std::uint16_t SHRFMLA = 0x04BC;
+inline constexpr std::uint16_t ARRAY = 0x0221;
+inline constexpr std::uint16_t TABLE = 0x0236;
+
+// The substream a BOF record opens.
+inline constexpr std::uint16_t GLOBALS = 0x0005;
+inline constexpr std::uint16_t WORKSHEET = 0x0010;
+inline constexpr std::uint16_t CHART = 0x0020;
 }  // namespace biff8
 
 struct BiffRecord {

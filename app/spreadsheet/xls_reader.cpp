@@ -12,9 +12,7 @@ namespace {
 using core::make_error;
 
 constexpr std::uint16_t BIFF8_VERSION = 0x0600;
-constexpr std::uint16_t GLOBALS = 0x0005;
-constexpr std::uint16_t WORKSHEET = 0x0010;
-constexpr std::uint16_t MACRO_SHEET = 0x0040;
+constexpr std::uint16_t MACRO_SHEET = 0x0040;  // a BOF substream type
 
 struct SheetEntry {
   std::string name;
@@ -42,7 +40,7 @@ std::optional<std::uint16_t> substream_type(const BiffRecord& record) {
 core::Result<Globals> read_globals(std::string_view stream) {
   BiffRecords records(stream, 0);
   auto first = records.next();
-  if (!first || substream_type(*first) != GLOBALS) {
+  if (!first || substream_type(*first) != biff8::GLOBALS) {
     return make_error("not a BIFF8 workbook (Excel 97 or later)");
   }
   Globals globals;
@@ -92,7 +90,7 @@ class XlsSheetReader {
     BiffRecords records(stream, offset);
     auto first = records.next();
     const auto type = first ? substream_type(*first) : std::nullopt;
-    if (!type || (*type != WORKSHEET && *type != MACRO_SHEET)) return make_error("not a worksheet");
+    if (!type || (*type != biff8::WORKSHEET && *type != MACRO_SHEET)) return make_error("not a worksheet");
     int depth = 0;  // charts embedded in the sheet bring their own BOF/EOF
     while (auto record = records.next()) {
       if (record->type == biff8::BOF) {
@@ -209,9 +207,8 @@ class XlsSheetReader {
 
   // Shared and array formula records may stand between FORMULA and STRING.
   bool text_result(std::uint16_t row, std::uint16_t column, BiffRecords& records) {
-    constexpr std::uint16_t SHRFMLA = 0x04BC, ARRAY = 0x0221, TABLE = 0x0236;
     while (auto record = records.peek()) {
-      if (record->type == SHRFMLA || record->type == ARRAY || record->type == TABLE) {
+      if (record->type == biff8::SHRFMLA || record->type == biff8::ARRAY || record->type == biff8::TABLE) {
         records.next();
         continue;
       }

@@ -30,8 +30,9 @@ int sequence_length(std::string_view bytes, std::size_t at) {
     return -1;
   }
   for (int i = 1; i <= need; ++i) {
-    if (at + i >= bytes.size()) return -i;
-    const unsigned char next = byte(at + i);
+    const std::size_t offset = at + static_cast<std::size_t>(i);
+    if (offset >= bytes.size()) return -i;
+    const unsigned char next = byte(offset);
     const bool fits = i == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
     if (!fits) return -i;
   }

@@ -48,7 +48,8 @@ const BuiltinPattern GENERIC_SECRET_RE{R"(\b[A-Za-z0-9+/_-]{24,}\b)"};
 bool has_digit_and_letter(std::string_view text) {
   bool digit = false;
   bool letter = false;
-  for (unsigned char c : text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c >= '0' && c <= '9') digit = true;
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) letter = true;
     if (digit && letter) return true;

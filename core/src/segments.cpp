@@ -92,12 +92,12 @@ void walk_segments(std::string_view text, std::span<const Finding> findings, Red
 
 std::string tokenize_value(std::string_view value) {
   std::uint32_t h = 0;  // unsigned arithmetic gives the two's-complement wrap-around
-  for (unsigned char b : value) h = h * 31u + b;
+  for (const char b : value) h = h * 31u + static_cast<unsigned char>(b);
   const auto signed_h = static_cast<std::int32_t>(h);
   const std::uint32_t u = signed_h < 0 ? 0u - h : h;
   char hex[16];
   const int digits = std::snprintf(hex, sizeof hex, "%x", u);
-  std::string six = digits >= 6 ? std::string(hex, 6) : std::string(6 - digits, '0') + hex;
+  std::string six = digits >= 6 ? std::string(hex, 6) : std::string(static_cast<std::size_t>(6 - digits), '0') + hex;
   return "[TOKEN_" + six + "]";
 }
 

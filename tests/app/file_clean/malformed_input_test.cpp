@@ -14,6 +14,7 @@
 #include "app/file_clean/clean_file_command.hpp"
 #include "app/package/zip_writer.hpp"
 #include "app/package/zip_archive.hpp"
+#include "tests/support/biff_builder.hpp"
 #include "tests/support/compound_file_builder.hpp"
 #include "tests/support/test_files.hpp"
 
@@ -170,32 +171,28 @@ std::string string_cell(const std::string& text, const std::string& attributes =
 
 // --- XLS
 
-std::string u16(std::uint16_t value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
-std::string u32(std::uint32_t value) { return u16(value & 0xFFFF) + u16(value >> 16); }
+using testing_files::biff_record;
+using testing_files::Data;
 
-std::string record(std::uint16_t type, const std::string& data) {
-  return u16(type) + u16(static_cast<std::uint16_t>(data.size())) + data;
-}
-
-std::string bof(std::uint16_t substream) { return record(0x0809, u16(0x0600) + u16(substream) + std::string(12, '\0')); }
-const std::string END = record(0x000A, "");
+std::string bof(std::uint16_t substream) { return biff_record(biff8::BOF, testing_files::bof(substream).bytes); }
+const std::string END = biff_record(biff8::END, "");
 
 // One 8-bit string as the shared string table stores it: count, flags, characters.
-std::string narrow(const std::string& text) { return u16(static_cast<std::uint16_t>(text.size())) + '\0' + text; }
+Data narrow(const std::string& text) { return Data().u16(static_cast<std::uint16_t>(text.size())).u8(0).raw(text); }
 
 std::string label_sst(std::uint16_t column, std::uint32_t index) {
-  return record(0x00FD, u16(0) + u16(column) + u16(0) + u32(index));
+  return biff_record(biff8::LABELSST, Data().cell(0, column).u32(index).bytes);
 }
 
 // A BIFF8 workbook: the globals' extra records, then one sheet "S" whose
 // BOUNDSHEET points at its BOF.
 std::string xls(const std::string& global_records, const std::string& sheet_records) {
   const auto boundsheet = [](std::uint32_t offset) {
-    return record(0x0085, u32(offset) + u16(0) + std::string("\x01\x00", 2) + "S");
+    return biff_record(biff8::BOUNDSHEET, Data().u32(offset).u16(0).u8(1).u8(0).raw("S").bytes);
   };
-  const std::size_t length = (bof(0x0005) + boundsheet(0) + global_records + END).size();
-  const std::string globals = bof(0x0005) + boundsheet(static_cast<std::uint32_t>(length)) + global_records + END;
-  return compound_file(globals + bof(0x0010) + sheet_records + END);
+  const std::size_t length = (bof(biff8::GLOBALS) + boundsheet(0) + global_records + END).size();
+  const std::string globals = bof(biff8::GLOBALS) + boundsheet(static_cast<std::uint32_t>(length)) + global_records + END;
+  return compound_file(globals + bof(biff8::WORKSHEET) + sheet_records + END);
 }
 
 // --- PDF
@@ -428,20 +425,20 @@ std::vector<Case> cases() {
       {"TruncatedCompoundFile", "cut.xls", [] { return cut(read_bytes(fixture("mixed.xls")), 0.5); },
        fails("file error: couldn't open spreadsheet: damaged compound file: sector out of range")},
       {"XlsSharedStringsCutShort", "sst.xls",
-       literal(xls(record(0x00FC, u32(1) + u32(3) + u16(50) + '\0' + "ann@"), label_sst(0, 0))),
+       literal(xls(biff_record(biff8::SST, Data().u32(1).u32(3).u16(50).u8(0).raw("ann@").bytes), label_sst(0, 0))),
        fails("file error: couldn't open spreadsheet: damaged shared string table")},
       {"XlsSharedStringOverContinue", "continue.xls",
-       literal(xls(record(0x00FC, u32(2) + u32(2) + narrow("ann@example.com").substr(0, 8)) +
-                       record(0x003C, std::string(1, '\0') + "xample.com") +
-                       record(0x003C, u16(40) + '\0' + "cut"),
+       literal(xls(biff_record(biff8::SST, Data().u32(2).u32(2).raw(narrow("ann@example.com").bytes.substr(0, 8)).bytes) +
+                       biff_record(biff8::CONTINUE, Data().u8(0).raw("xample.com").bytes) +
+                       biff_record(biff8::CONTINUE, Data().u16(40).u8(0).raw("cut").bytes),
                    label_sst(0, 0) + label_sst(1, 1) + label_sst(2, 7))),
        copies("continue.clean.txt", false, 1, "# S\n" + masked + "\n\n")},
       {"XlsEmptyContinue", "nothing.xls",
-       literal(xls(record(0x00FC, u32(1) + u32(1) + u16(15) + '\0') + record(0x003C, ""), label_sst(0, 0))),
+       literal(xls(biff_record(biff8::SST, Data().u32(1).u32(1).u16(15).u8(0).bytes) + biff_record(biff8::CONTINUE, ""), label_sst(0, 0))),
        fails("file error: couldn't open spreadsheet: damaged shared string table")},
-      {"XlsGlobalsWithoutEnd", "open.xls", literal(compound_file(bof(0x0005) + record(0x0022, u16(0)))),
+      {"XlsGlobalsWithoutEnd", "open.xls", literal(compound_file(bof(biff8::GLOBALS) + biff_record(biff8::DATEMODE, Data().u16(0).bytes))),
        fails("file error: couldn't open spreadsheet: the workbook stream is truncated")},
-      {"XlsPasswordProtected", "locked.xls", literal(xls(record(0x002F, std::string(6, '\0')), "")),
+      {"XlsPasswordProtected", "locked.xls", literal(xls(biff_record(biff8::FILEPASS, std::string(6, '\0')), "")),
        fails("file error: couldn't open spreadsheet: the workbook is password-protected")},
       {"XlsbWithTruncatedRecordsAsText", "NUMBERS.XLS",
        [] {
@@ -567,7 +564,7 @@ TEST_P(MalformedInput, EndsInItsMessageOrItsCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MalformedInput, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<Case>& test) { return test.param.label; });
 
 }  // namespace
 }  // namespace quillet

@@ -83,9 +83,9 @@ TEST(WorkbookDamage, TruncatedAndCorruptedWorkbooksFailCleanly) {
     const std::size_t step = original.size() / 97 + 1;
     for (std::size_t length = 0; length < original.size(); length += step) exercise(original.substr(0, length));
     for (std::size_t at = 0; at < original.size(); at += original.size() / 1500 + 1) {
-      for (const unsigned char value : {0x00, 0xFF, 0x7F}) {
+      for (const char value : {'\x00', '\xFF', '\x7F'}) {
         std::string bytes = original;
-        bytes[at] = static_cast<char>(value);
+        bytes[at] = value;
         exercise(std::move(bytes));
       }
     }
