@@ -107,17 +107,43 @@ void Walker::begin_marked_content(StreamWalk& walk, std::size_t index) {
       }
     }
   }
+  frame.glyph_begin = walk.glyph_count;
+  frame.depth = walk.marked.size();
+  frame.opened = walk.frames_opened++;
   walk.marked.push_back(std::move(frame));
 }
 
-// Scans the frame's text strings. A match counts as a finding of its own
-// unless the text shown inside the sequence already produced the same value;
-// either way its bytes are blanked.
 void Walker::end_marked_content(StreamWalk& walk) {
   MarkedFrame frame = std::move(walk.marked.back());
   walk.marked.pop_back();
-  std::vector<std::string> values = frame.shown_values;
-  if (frame.op_index) {
+  frame.glyph_end = walk.glyph_count;
+  walk.closed.push_back(std::move(frame));
+}
+
+// Scans each sequence's text strings, inner sequences first. A match counts
+// as a finding of its own unless the text shown inside the sequence (or an
+// inner sequence's strings) already produced the same value; either way its
+// bytes are blanked.
+void Walker::evaluate_marked_content(StreamWalk& walk, const std::vector<std::string>& values,
+                                     const std::vector<std::pair<std::size_t, std::size_t>>& spans) {
+  // What each closed sequence hands the one around it: its strings' matches.
+  std::vector<std::vector<std::string>> passed_out(walk.closed.size());
+  for (std::size_t k = 0; k < walk.closed.size(); ++k) {
+    MarkedFrame& frame = walk.closed[k];
+    std::vector<std::string> shown;
+    for (std::size_t v = 0; v < values.size(); ++v) {
+      if (spans[v].first < frame.glyph_end && spans[v].second > frame.glyph_begin) {
+        shown.push_back(values[v]);
+      }
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+      const MarkedFrame& inner = walk.closed[j];
+      if (inner.opened > frame.opened && inner.depth == frame.depth + 1) {
+        shown.insert(shown.end(), passed_out[j].begin(), passed_out[j].end());
+        passed_out[k].insert(passed_out[k].end(), passed_out[j].begin(), passed_out[j].end());
+      }
+    }
+    if (!frame.op_index) continue;
     for (const std::string& key : TEXT_KEYS) {
       QPDFObjectHandle value = frame.properties.getKey(key);
       if (!value.isString()) continue;
@@ -137,19 +163,15 @@ void Walker::end_marked_content(StreamWalk& walk) {
           walk.property_strips.push_back(PropertyStrip{*frame.op_index, key, start, end,
                                                        decoded.utf16});
         }
-        const auto shown = std::find(frame.shown_values.begin(), frame.shown_values.end(), matched);
-        if (shown != frame.shown_values.end()) {
-          frame.shown_values.erase(shown);
+        const auto seen = std::find(shown.begin(), shown.end(), matched);
+        if (seen != shown.end()) {
+          shown.erase(seen);
         } else {
           findings_.push_back(finding);
         }
-        values.push_back(std::move(matched));
+        passed_out[k].push_back(std::move(matched));
       }
     }
-  }
-  if (!walk.marked.empty()) {
-    auto& outer = walk.marked.back().shown_values;
-    outer.insert(outer.end(), values.begin(), values.end());
   }
 }
 

@@ -127,18 +127,17 @@ TEST(CleanPdf, RedactedCopiesHideEveryMatchFromIndependentReaders) {
   }
 }
 
-// Only the codes of the match become spaces; the rest of each string and
-// the TJ kerning numbers stay as they were.
+// Only the codes of the match are dropped, a TJ number in their place; the
+// rest of each string and the kerning numbers stay as they were.
 TEST(CleanPdf, BlanksOnlyTheMatchedCodesOfEachOperator) {
   const CleanedPdf cleaned = clean_fixture("operators.pdf");
   const auto contents = page_contents(cleaned.bytes);
   ASSERT_EQ(contents.size(), 1u);
   const std::string& page = contents[0];
   const std::string expected[] = {
-      "(Mail " + std::string(20, ' ') + " today) Tj",
-      "(call " + std::string(15, ' ') + " please) '",
-      "2 1 (ask " + std::string(17, ' ') + " now) \"",
-      "[ (to " + std::string(8, ' ') + ") -15 (" + std::string(8, ' ') + ") -250 (thanks) ] TJ",
+      "[ (Mail ) -", " ( today) ] TJ",         "T*\n[ (call ) -", " ( please) ] TJ",
+      "2 Tw\n1 Tc\nT*\n[ (ask ) -", " ( now) ] TJ", "[ (to ) -",         " -15 -",
+      " -250 (thanks) ] TJ",
   };
   for (const auto& operation : expected) {
     EXPECT_EQ(count(page, operation), 1u) << operation << "\nin:\n" << page;
