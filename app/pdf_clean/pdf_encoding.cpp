@@ -45,6 +45,25 @@ std::array<std::string, 256> simple_encoding(QPDFObjectHandle font) {
   return text;
 }
 
+// Ligature glyphs read as the letters they join, as extractors read them:
+// an address set with an "ff" ligature is still an address.
+std::string expand_ligatures(std::string text) {
+  static const char* const EXPANSIONS[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+  // U+FB00 to U+FB06 are EF AC 80 to EF AC 86 in UTF-8.
+  for (std::size_t at = text.find("\xEF\xAC"); at != std::string::npos;
+       at = text.find("\xEF\xAC", at)) {
+    const auto last = static_cast<unsigned char>(at + 2 < text.size() ? text[at + 2] : 0);
+    if (last >= 0x80 && last <= 0x86) {
+      const std::string letters = EXPANSIONS[last - 0x80];
+      text.replace(at, 3, letters);
+      at += letters.size();
+    } else {
+      at += 2;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 const CodeTable* standard_encoding(std::string_view name) {
@@ -76,9 +95,11 @@ std::optional<TextEncoding> TextEncoding::of_font(QPDFObjectHandle font, bool co
 
 std::string TextEncoding::decode(std::string_view code) const {
   if (to_unicode_) {
-    if (auto text = to_unicode_->lookup(code)) return std::move(*text);
+    if (auto text = to_unicode_->lookup(code)) return expand_ligatures(std::move(*text));
   }
-  if (simple_ && code.size() == 1) return (*simple_)[static_cast<std::uint8_t>(code[0])];
+  if (simple_ && code.size() == 1) {
+    return expand_ligatures((*simple_)[static_cast<std::uint8_t>(code[0])]);
+  }
   return {};
 }
 
