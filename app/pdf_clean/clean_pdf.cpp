@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "app/pdf_clean/attachments.hpp"
 #include "app/pdf_clean/document_strings.hpp"
 #include "app/pdf_clean/found_text.hpp"
 #include "app/pdf_clean/pdf_document.hpp"
@@ -153,6 +154,7 @@ core::Result<std::optional<CleanedPdf>> clean_loaded(
                                    edits, found);
     if (!walked) return make_error(walked.error());
     pdf::clean_object_strings(doc, places, sensitivity, custom_patterns, found);
+    pdf::clean_attachments(doc, sensitivity, custom_patterns, found);
   } catch (const std::exception& e) {
     return make_error(std::string("couldn't clean PDF objects: ") + e.what());
   }
