@@ -4,6 +4,7 @@
 
 #include "app/pdf_clean/glyph_names.hpp"
 #include "app/pdf_clean/pdf_objects.hpp"
+#include "app/pdf_clean/text_string.hpp"
 #include "app/text/utf8.hpp"
 
 namespace quillet::pdf {
@@ -40,25 +41,6 @@ std::array<std::string, 256> simple_encoding(QPDFObjectHandle font) {
         text[static_cast<std::size_t>(code)] = glyph_name_text(item.getName().substr(1));
       }
       ++code;
-    }
-  }
-  return text;
-}
-
-// Ligature glyphs read as the letters they join, as extractors read them:
-// an address set with an "ff" ligature is still an address.
-std::string expand_ligatures(std::string text) {
-  static const char* const EXPANSIONS[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
-  // U+FB00 to U+FB06 are EF AC 80 to EF AC 86 in UTF-8.
-  for (std::size_t at = text.find("\xEF\xAC"); at != std::string::npos;
-       at = text.find("\xEF\xAC", at)) {
-    const auto last = static_cast<unsigned char>(at + 2 < text.size() ? text[at + 2] : 0);
-    if (last >= 0x80 && last <= 0x86) {
-      const std::string letters = EXPANSIONS[last - 0x80];
-      text.replace(at, 3, letters);
-      at += letters.size();
-    } else {
-      at += 2;
     }
   }
   return text;

@@ -65,4 +65,21 @@ DecodedText decode_text_string(std::string_view bytes) {
   return out;
 }
 
+std::string expand_ligatures(std::string text) {
+  static const char* const EXPANSIONS[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+  // U+FB00 to U+FB06 are EF AC 80 to EF AC 86 in UTF-8.
+  for (std::size_t at = text.find("\xEF\xAC"); at != std::string::npos;
+       at = text.find("\xEF\xAC", at)) {
+    const auto last = static_cast<unsigned char>(at + 2 < text.size() ? text[at + 2] : 0);
+    if (last >= 0x80 && last <= 0x86) {
+      const std::string letters = EXPANSIONS[last - 0x80];
+      text.replace(at, 3, letters);
+      at += letters.size();
+    } else {
+      at += 2;
+    }
+  }
+  return text;
+}
+
 }  // namespace quillet::pdf

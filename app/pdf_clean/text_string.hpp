@@ -25,4 +25,9 @@ struct DecodedText {
 
 DecodedText decode_text_string(std::string_view bytes);
 
+// Ligature characters (U+FB00 to U+FB06) replaced by the letters they
+// join, as extractors read them: an address set with an "ff" ligature is
+// still an address.
+std::string expand_ligatures(std::string text);
+
 }  // namespace quillet::pdf
