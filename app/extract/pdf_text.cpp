@@ -24,11 +24,15 @@ void ignore_message(const std::string&, void*) {}
 core::Result<std::string> extract_pdf_text(const std::filesystem::path& path) {
   auto bytes = read_file_bytes(path);
   if (!bytes.ok()) return make_error(bytes.error());
-  if (bytes->size() > static_cast<std::size_t>(INT_MAX)) return make_error("the document is too large");
+  return extract_pdf_text_from_bytes(*bytes);
+}
+
+core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return make_error("the document is too large");
   try {
     poppler::set_debug_error_function(ignore_message, nullptr);
     std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(bytes->data(), static_cast<int>(bytes->size())));
+        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
     if (!document) return make_error("not a PDF document or damaged");
     // Pages of a locked document must not be touched: poppler crashes.
     if (document->is_locked()) return make_error("the document is encrypted");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "quillet/core/result.hpp"
 
@@ -12,5 +13,8 @@ namespace quillet {
 // Fails with the file's I/O error, "not a PDF document or damaged" or
 // "the document is encrypted".
 core::Result<std::string> extract_pdf_text(const std::filesystem::path& path);
+
+// The same from a document held in memory.
+core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes);
 
 }  // namespace quillet

@@ -14,7 +14,7 @@ core::Result<std::optional<CleanedFile>> redact_pdf(const std::filesystem::path&
   if (!pdf.ok()) return core::make_error(pdf.error());
   if (!pdf->has_value()) return std::optional<CleanedFile>();
   CleanedPdf& cleaned = **pdf;
-  return std::optional<CleanedFile>(CleanedFile{std::move(cleaned.bytes), cleaned.findings_count, cleaned.leak_score, {}});
+  return std::optional<CleanedFile>(CleanedFile{std::move(cleaned.bytes), cleaned.findings_count, cleaned.leak_score, std::move(cleaned.places)});
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include <set>
 #include <vector>
 
+#include "app/pdf_clean/attachments.hpp"
+#include "app/pdf_clean/document_strings.hpp"
+#include "app/pdf_clean/found_text.hpp"
 #include "app/pdf_clean/pdf_document.hpp"
+#include "app/pdf_clean/pdf_places.hpp"
 #include "app/pdf_clean/walker.hpp"
 #include "quillet/core/score.hpp"
 
@@ -35,9 +39,9 @@ Pages list_pages(QPDF& doc) {
 // clean while its text is still in it.
 core::Result<std::vector<core::Finding>> walk_pages(
     QPDF& doc, const Pages& pages, core::Sensitivity sensitivity,
-    std::span<const core::CustomPattern> custom_patterns, std::vector<ContentEdit>& edits) {
+    std::span<const core::CustomPattern> custom_patterns, std::set<ObjectId>& visited_forms,
+    std::vector<ContentEdit>& edits) {
   std::vector<core::Finding> findings;
-  std::set<ObjectId> visited_forms;
   for (std::size_t number = 0; number < pages.handles.size(); ++number) {
     QPDFObjectHandle page = pages.handles[number];
     const std::string where = "page " + std::to_string(number + 1) + ": ";
@@ -60,6 +64,70 @@ core::Result<std::vector<core::Finding>> walk_pages(
   return findings;
 }
 
+// The appearance streams of one annotation: /N, /R and /D, each a stream
+// or a dictionary of streams by state.
+std::vector<QPDFObjectHandle> appearance_streams(QPDFObjectHandle annot) {
+  std::vector<QPDFObjectHandle> streams;
+  QPDFObjectHandle ap = pdf::resolved_key(annot, "/AP");
+  if (!ap.isDictionary()) return streams;
+  for (const char* key : {"/N", "/R", "/D"}) {
+    QPDFObjectHandle entry = ap.getKey(key);
+    if (entry.isStream()) {
+      streams.push_back(entry);
+    } else if (entry.isDictionary()) {
+      for (const std::string& state : entry.getKeys()) {
+        if (entry.getKey(state).isStream()) streams.push_back(entry.getKey(state));
+      }
+    }
+  }
+  return streams;
+}
+
+// Annotation and field appearances are forms drawn by the viewer rather
+// than by the page: each is walked like a form, once per document.
+core::Result<bool> walk_appearances(QPDF& doc, const Pages& pages,
+                                    const std::map<ObjectId, std::string>& places,
+                                    core::Sensitivity sensitivity,
+                                    std::span<const core::CustomPattern> custom_patterns,
+                                    std::set<ObjectId>& visited_forms,
+                                    std::vector<ContentEdit>& edits, pdf::FoundText& found) {
+  for (QPDFObjectHandle page : pages.handles) {
+    QPDFObjectHandle annots = page.getKey("/Annots");
+    if (!annots.isArray()) continue;
+    for (QPDFObjectHandle annot : annots.getArrayAsVector()) {
+      if (!annot.isDictionary()) continue;
+      const bool widget = annot.getKey("/Subtype").isName() &&
+                          annot.getKey("/Subtype").getName() == "/Widget";
+      for (QPDFObjectHandle stream : appearance_streams(annot)) {
+        if (!stream.isIndirect()) continue;
+        const ObjectId id = pdf::object_id(stream);
+        if (visited_forms.contains(id)) continue;
+        visited_forms.insert(id);
+        std::string content;
+        try {
+          const auto data = stream.getStreamData(qpdf_dl_generalized);
+          content.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        } catch (const std::exception& e) {
+          return make_error("couldn't read PDF annotation appearance: " + std::string(e.what()));
+        }
+        QPDFObjectHandle resources = pdf::resolved_key(stream.getDict(), "/Resources");
+        if (!resources.isDictionary()) resources = QPDFObjectHandle::newDictionary();
+        pdf::Walker walker(doc, sensitivity, custom_patterns);
+        auto rewritten = walker.process(content, resources, 1, visited_forms, edits);
+        if (!rewritten) {
+          return make_error("couldn't parse PDF annotation appearance: " + rewritten.error());
+        }
+        const std::string& place = annot.isIndirect()
+                                       ? pdf::place_of(places, pdf::object_id(annot))
+                                       : (widget ? pdf::PLACE_FORM_FIELDS : pdf::PLACE_ANNOTATIONS);
+        found.add(place, walker.findings());
+        if (walker.modified()) edits.push_back(ContentEdit{id, std::move(*rewritten)});
+      }
+    }
+  }
+  return true;
+}
+
 core::Result<std::optional<CleanedPdf>> clean_loaded(
     pdf::LoadedPdf& loaded, core::Sensitivity sensitivity,
     std::span<const core::CustomPattern> custom_patterns) {
@@ -73,12 +141,27 @@ core::Result<std::optional<CleanedPdf>> clean_loaded(
     return make_error(std::string("couldn't parse PDF: ") + e.what());
   }
   std::vector<ContentEdit> edits;
-  auto findings = walk_pages(doc, pages, sensitivity, custom_patterns, edits);
+  std::set<ObjectId> visited_forms;
+  auto findings = walk_pages(doc, pages, sensitivity, custom_patterns, visited_forms, edits);
   if (!findings) return make_error(findings.error());
+  pdf::FoundText found;
+  found.add(pdf::PLACE_BODY, *findings);
 
-  if (findings->empty()) {
+  std::map<ObjectId, std::string> places;
+  try {
+    places = pdf::place_objects(doc);
+    auto walked = walk_appearances(doc, pages, places, sensitivity, custom_patterns, visited_forms,
+                                   edits, found);
+    if (!walked) return make_error(walked.error());
+    pdf::clean_object_strings(doc, places, sensitivity, custom_patterns, found);
+    pdf::clean_attachments(doc, sensitivity, custom_patterns, found);
+  } catch (const std::exception& e) {
+    return make_error(std::string("couldn't clean PDF objects: ") + e.what());
+  }
+
+  if (found.count() == 0) {
     // The bytes that were walked, not a second read that could differ.
-    return std::optional<CleanedPdf>(CleanedPdf{std::move(*loaded.bytes), 0, 100});
+    return std::optional<CleanedPdf>(CleanedPdf{std::move(*loaded.bytes), 0, 100, {}});
   }
 
   for (const ContentEdit& edit : edits) {
@@ -98,8 +181,9 @@ core::Result<std::optional<CleanedPdf>> clean_loaded(
   }
 
   CleanedPdf cleaned;
-  cleaned.findings_count = findings->size();
-  cleaned.leak_score = core::leak_score(*findings);
+  cleaned.findings_count = found.count();
+  cleaned.leak_score = core::leak_score(found.findings());
+  cleaned.places = found.places();
   try {
     cleaned.bytes = pdf::serialize(doc);
   } catch (const std::exception& e) {

@@ -14,7 +14,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "app/document_clean/cleaned_document.hpp"
 #include "quillet/core/result.hpp"
 #include "quillet/core/types.hpp"
 
@@ -24,6 +26,10 @@ struct CleanedPdf {
   std::string bytes;               // the complete output file
   std::size_t findings_count = 0;  // over the whole document
   std::uint8_t leak_score = 100;
+  // Findings by place: "body", "annotations", "form fields", "document
+  // properties", "metadata", "outlines", "attachments"; only those with
+  // findings, in that order.
+  std::vector<PlaceCount> places;
 };
 
 // A CleanedPdf; nothing when the document is encrypted (it is not

@@ -4,6 +4,7 @@
 
 #include "app/pdf_clean/glyph_names.hpp"
 #include "app/pdf_clean/pdf_objects.hpp"
+#include "app/pdf_clean/text_string.hpp"
 #include "app/text/utf8.hpp"
 
 namespace quillet::pdf {
@@ -76,9 +77,11 @@ std::optional<TextEncoding> TextEncoding::of_font(QPDFObjectHandle font, bool co
 
 std::string TextEncoding::decode(std::string_view code) const {
   if (to_unicode_) {
-    if (auto text = to_unicode_->lookup(code)) return std::move(*text);
+    if (auto text = to_unicode_->lookup(code)) return expand_ligatures(std::move(*text));
   }
-  if (simple_ && code.size() == 1) return (*simple_)[static_cast<std::uint8_t>(code[0])];
+  if (simple_ && code.size() == 1) {
+    return expand_ligatures((*simple_)[static_cast<std::uint8_t>(code[0])]);
+  }
   return {};
 }
 

@@ -11,13 +11,17 @@
 
 namespace quillet::pdf {
 
-// An open BMC/BDC sequence. A BDC whose property list carries a text string
-// (ActualText and the like) records its operation, and the frame collects
-// the values matched in the text shown inside it.
+// A BMC/BDC sequence. A BDC whose property list carries a text string
+// (ActualText and the like) records its operation, and the glyphs shown
+// inside it, by their index in the stream, so that once the stream's text
+// is scanned its own strings can be compared with what it showed.
 struct MarkedFrame {
   std::optional<std::size_t> op_index;
   QPDFObjectHandle properties;
-  std::vector<std::string> shown_values;
+  std::size_t glyph_begin = 0;
+  std::size_t glyph_end = 0;
+  std::size_t depth = 0;
+  std::size_t opened = 0;  // order of opening in the stream
 };
 
 struct Walker::StreamWalk {
@@ -39,7 +43,11 @@ struct Walker::StreamWalk {
   std::vector<GraphicsState> stack;
   std::vector<Quad> rectangles;
   std::vector<StripTarget> strip_targets;
-  std::vector<MarkedFrame> marked;
+  std::vector<MarkedFrame> marked;  // open, innermost last
+  std::vector<MarkedFrame> closed;  // in the order they closed
+  std::vector<TextRun> runs;        // every string shown, in order
+  std::size_t glyph_count = 0;
+  std::size_t frames_opened = 0;
   std::vector<PropertyStrip> property_strips;
   // Set when a form below this stream fails; the walk stops there.
   std::optional<core::Error> failure;

@@ -25,6 +25,7 @@ core::Result<std::string> Walker::process(std::string_view content, QPDFObjectHa
   }
   if (walk.failure) return *walk.failure;
   while (!walk.marked.empty()) end_marked_content(walk);
+  evaluate_stream(walk);
   return rewrite(walk);
 }
 

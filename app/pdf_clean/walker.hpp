@@ -43,6 +43,10 @@ struct PlacedGlyph {
   std::size_t raw_len = 0;
   // The TJ array element the code came from; none for a plain string.
   std::optional<std::size_t> element_index;
+  std::size_t op_index = 0;  // the operation that showed it
+  // The TJ number that moves as far as the glyph did, so that dropping the
+  // code keeps every later glyph in place.
+  double kerning = 0;
 };
 
 struct TextRun {
@@ -50,14 +54,16 @@ struct TextRun {
   std::vector<PlacedGlyph> glyphs;
 };
 
-// String bytes to overwrite with spaces: [byte_start, byte_end) of the
-// string operand of operation `op_index` (operand 0 of Tj and ', operand 2
-// of "), or of element `element_index` of a TJ array.
+// One matched code to drop: [byte_start, byte_end) of the string operand
+// of operation `op_index` (operand 0 of Tj and ', operand 2 of "), or of
+// element `element_index` of a TJ array. `kerning` takes its place in the
+// rewritten TJ array.
 struct StripTarget {
   std::size_t op_index = 0;
   std::optional<std::size_t> element_index;
   std::size_t byte_start = 0;
   std::size_t byte_end = 0;
+  double kerning = 0;
 
   friend bool operator==(const StripTarget&, const StripTarget&) = default;
 };
@@ -105,14 +111,6 @@ class Walker {
   // Without a usable font the run is empty and tm stays.
   TextRun show_text(GraphicsState& state, QPDFObjectHandle resources, std::string_view bytes);
 
-  // Scans one run; for each match appends the rectangle around its glyphs
-  // and a strip target per string operand it touches. Returns the matched
-  // texts, which marked content around the run compares with its own.
-  std::vector<std::string> evaluate_run(const std::string& text,
-                                        const std::vector<PlacedGlyph>& glyphs,
-                                        std::vector<Quad>& rectangles,
-                                        std::vector<StripTarget>& strip_targets,
-                                        std::size_t op_index);
 
   static std::optional<XObjectInfo> lookup_xobject(QPDF& doc, QPDFObjectHandle resources,
                                                    const std::string& name);
@@ -129,7 +127,10 @@ class Walker {
   void show_and_scan(StreamWalk& walk, std::size_t index, QPDFObjectHandle string);
   void show_array(StreamWalk& walk, std::size_t index, QPDFObjectHandle array);
   void draw_xobject(StreamWalk& walk, const std::string& name);
-  static void note_shown(StreamWalk& walk, const std::vector<std::string>& values);
+  void add_run(StreamWalk& walk, TextRun run);
+  void evaluate_stream(StreamWalk& walk);
+  void evaluate_marked_content(StreamWalk& walk, const std::vector<std::string>& values,
+                               const std::vector<std::pair<std::size_t, std::size_t>>& spans);
   void begin_marked_content(StreamWalk& walk, std::size_t index);
   void end_marked_content(StreamWalk& walk);
   core::Result<std::string> rewrite(StreamWalk& walk);

@@ -1,4 +1,6 @@
 // Placing the glyphs of shown strings, and TJ arrays as one run.
+#include <cmath>
+
 #include "app/pdf_clean/stream_walk.hpp"
 
 namespace quillet::pdf {
@@ -51,24 +53,26 @@ TextRun Walker::show_text(GraphicsState& state, QPDFObjectHandle resources,
     glyph.quad = Quad{at(0, descent), at(adv, descent), at(adv, ascent), at(0, ascent)};
     glyph.raw_start = offset;
     glyph.raw_len = n;
+    const double step = w0 * tfs + state.char_spacing + tw;
+    // A TJ number moves by -n/1000 * tfs * th; a glyph by step * th.
+    glyph.kerning = tfs != 0 && std::isfinite(step / tfs) ? -step / tfs * 1000 : 0;
     run.glyphs.push_back(glyph);
 
-    advance(state, (w0 * tfs + state.char_spacing + tw) * th);
+    advance(state, step * th);
   }
   return run;
 }
 
-// Marked content around the text learns which values it showed.
-void Walker::note_shown(StreamWalk& walk, const std::vector<std::string>& values) {
-  for (MarkedFrame& frame : walk.marked) {
-    frame.shown_values.insert(frame.shown_values.end(), values.begin(), values.end());
-  }
+// Runs are scanned together once the stream has been walked.
+void Walker::add_run(StreamWalk& walk, TextRun run) {
+  walk.glyph_count += run.glyphs.size();
+  walk.runs.push_back(std::move(run));
 }
 
 void Walker::show_and_scan(StreamWalk& walk, std::size_t index, QPDFObjectHandle string) {
-  const TextRun run = show_text(walk.state, walk.resources, string.getStringValue());
-  const auto values = evaluate_run(run.text, run.glyphs, walk.rectangles, walk.strip_targets, index);
-  note_shown(walk, values);
+  TextRun run = show_text(walk.state, walk.resources, string.getStringValue());
+  for (PlacedGlyph& glyph : run.glyphs) glyph.op_index = index;
+  add_run(walk, std::move(run));
 }
 
 // The strings of one TJ array are one run: producers commonly split words,
@@ -88,13 +92,13 @@ void Walker::show_array(StreamWalk& walk, std::size_t index, QPDFObjectHandle ar
       for (PlacedGlyph& glyph : piece.glyphs) {
         glyph.text_start += run.text.size();
         glyph.element_index = static_cast<std::size_t>(i);
+        glyph.op_index = index;
         run.glyphs.push_back(glyph);
       }
       run.text += piece.text;
     }
   }
-  const auto values = evaluate_run(run.text, run.glyphs, walk.rectangles, walk.strip_targets, index);
-  note_shown(walk, values);
+  add_run(walk, std::move(run));
 }
 
 }  // namespace quillet::pdf

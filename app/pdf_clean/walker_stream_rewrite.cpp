@@ -2,37 +2,76 @@
 // box per match in the stream's final user space, and encode.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "app/pdf_clean/stream_walk.hpp"
 
 namespace quillet::pdf {
 namespace {
 
-// The string a target names, or a null handle when it is not there.
-QPDFObjectHandle target_string(Operation& op, const StripTarget& target) {
-  if (!target.element_index) {
-    const std::size_t operand = op.name == "\"" ? 2 : 0;
-    if ((op.name == "Tj" || op.name == "'" || op.name == "\"") && operand < op.operands.size() &&
-        op.operands[operand].isString()) {
-      return op.operands[operand];
+using Drops = std::vector<StripTarget>;  // of one string, sorted, distinct
+
+// The string pieces left when `drops` leave it, each gap replaced by the TJ
+// number that moves as far as the dropped glyphs did.
+void split_string(const std::string& bytes, const Drops& drops, QPDFObjectHandle& out) {
+  std::size_t kept = 0;
+  double pending = 0;
+  bool gap = false;
+  for (const StripTarget& drop : drops) {
+    const std::size_t start = std::min(drop.byte_start, bytes.size());
+    if (start < kept) continue;  // overlapping code, already dropped
+    if (start > kept) {
+      if (gap) out.appendItem(QPDFObjectHandle::newReal(pending, 3, true));
+      out.appendItem(QPDFObjectHandle::newString(bytes.substr(kept, start - kept)));
+      pending = 0;
+      gap = false;
     }
-    return QPDFObjectHandle::newNull();
+    pending += drop.kerning;
+    gap = true;
+    kept = std::min(drop.byte_end, bytes.size());
   }
-  if (op.operands.empty() || !op.operands[0].isArray()) return QPDFObjectHandle::newNull();
-  QPDFObjectHandle array = op.operands[0];
-  const std::size_t i = *target.element_index;
-  if (i >= static_cast<std::size_t>(array.getArrayNItems())) return QPDFObjectHandle::newNull();
-  QPDFObjectHandle element = array.getArrayItem(static_cast<int>(i));
-  return element.isString() ? element : QPDFObjectHandle::newNull();
+  if (gap) out.appendItem(QPDFObjectHandle::newReal(pending, 3, true));
+  if (kept < bytes.size()) out.appendItem(QPDFObjectHandle::newString(bytes.substr(kept)));
 }
 
-void put_target_string(Operation& op, const StripTarget& target, const std::string& bytes) {
-  QPDFObjectHandle string = QPDFObjectHandle::newString(bytes);
-  if (!target.element_index) {
-    op.operands[op.name == "\"" ? 2 : 0] = string;
-  } else {
-    op.operands[0].setArrayItem(static_cast<int>(*target.element_index), string);
+// The operations that replace `op`, whose matched codes are dropped: a TJ
+// array of what is left, after the line move and spacing that ' and " make.
+std::vector<Operation> drop_codes(const Operation& op,
+                                  const std::map<std::optional<std::size_t>, Drops>& drops) {
+  std::vector<Operation> out;
+  QPDFObjectHandle array = QPDFObjectHandle::newArray();
+  if (op.name == "TJ") {
+    QPDFObjectHandle source = op.operands[0];
+    const int n = source.getArrayNItems();
+    for (int i = 0; i < n; ++i) {
+      QPDFObjectHandle item = source.getArrayItem(i);
+      const auto found = drops.find(static_cast<std::size_t>(i));
+      if (found == drops.end() || !item.isString()) {
+        array.appendItem(item);
+      } else {
+        split_string(item.getStringValue(), found->second, array);
+      }
+    }
+    out.push_back(Operation{"TJ", {array}});
+    return out;
   }
+  const auto found = drops.find(std::nullopt);
+  const std::size_t operand = op.name == "\"" ? 2 : 0;
+  QPDFObjectHandle string =
+      operand < op.operands.size() ? op.operands[operand] : QPDFObjectHandle::newNull();
+  if (found == drops.end() || !string.isString()) {
+    out.push_back(op);
+    return out;
+  }
+  if (op.name == "\"") {
+    out.push_back(Operation{"Tw", {op.operands[0]}});
+    out.push_back(Operation{"Tc", {op.operands[1]}});
+  }
+  if (op.name != "Tj") out.push_back(Operation{"T*", {}});
+  split_string(string.getStringValue(), found->second, array);
+  out.push_back(Operation{"TJ", {array}});
+  return out;
 }
 
 void blank(std::string& bytes, std::size_t start, std::size_t end, bool utf16) {
@@ -61,15 +100,25 @@ QPDFObjectHandle coordinate(double value) {
 }  // namespace
 
 core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
+  // Matched codes are dropped rather than overwritten: no byte is shown by
+  // every font as nothing, and a TJ number in their place keeps the glyphs
+  // after them where they were.
+  std::map<std::size_t, std::map<std::optional<std::size_t>, Drops>> drops;
   for (const StripTarget& target : walk.strip_targets) {
     modified_ = true;
-    Operation& op = walk.ops[target.op_index];
-    QPDFObjectHandle string = target_string(op, target);
-    if (!string.isString()) continue;
-    std::string bytes = string.getStringValue();
-    if (target.byte_start >= std::min(target.byte_end, bytes.size())) continue;
-    blank(bytes, target.byte_start, target.byte_end, false);
-    put_target_string(op, target, bytes);
+    drops[target.op_index][target.element_index].push_back(target);
+  }
+  for (auto& [index, strings] : drops) {
+    for (auto& [element, list] : strings) {
+      std::sort(list.begin(), list.end(), [](const StripTarget& a, const StripTarget& b) {
+        return a.byte_start < b.byte_start;
+      });
+      list.erase(std::unique(list.begin(), list.end(),
+                             [](const StripTarget& a, const StripTarget& b) {
+                               return a.byte_start == b.byte_start;
+                             }),
+                 list.end());
+    }
   }
 
   for (const PropertyStrip& strip : walk.property_strips) {
@@ -115,7 +164,18 @@ core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
     walk.ops.push_back(Operation{"Q", {}});
     modified_ = true;
   }
-  return encode_content(walk.ops);
+  if (drops.empty()) return encode_content(walk.ops);
+  std::vector<Operation> ops;
+  ops.reserve(walk.ops.size() + drops.size() * 3);
+  for (std::size_t index = 0; index < walk.ops.size(); ++index) {
+    const auto found = drops.find(index);
+    if (found == drops.end()) {
+      ops.push_back(std::move(walk.ops[index]));
+      continue;
+    }
+    for (Operation& op : drop_codes(walk.ops[index], found->second)) ops.push_back(std::move(op));
+  }
+  return encode_content(ops);
 }
 
 }  // namespace quillet::pdf

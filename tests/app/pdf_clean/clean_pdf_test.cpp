@@ -15,6 +15,7 @@ namespace {
 using pdf::testing::all_object_data;
 using pdf::testing::count;
 using pdf::testing::page_contents;
+using pdf::testing::read_every_place;
 using pdf::testing::read_with_mupdf;
 using pdf::testing::read_with_poppler;
 using pdf::testing::write_temp;
@@ -127,18 +128,17 @@ TEST(CleanPdf, RedactedCopiesHideEveryMatchFromIndependentReaders) {
   }
 }
 
-// Only the codes of the match become spaces; the rest of each string and
-// the TJ kerning numbers stay as they were.
+// Only the codes of the match are dropped, a TJ number in their place; the
+// rest of each string and the kerning numbers stay as they were.
 TEST(CleanPdf, BlanksOnlyTheMatchedCodesOfEachOperator) {
   const CleanedPdf cleaned = clean_fixture("operators.pdf");
   const auto contents = page_contents(cleaned.bytes);
   ASSERT_EQ(contents.size(), 1u);
   const std::string& page = contents[0];
   const std::string expected[] = {
-      "(Mail " + std::string(20, ' ') + " today) Tj",
-      "(call " + std::string(15, ' ') + " please) '",
-      "2 1 (ask " + std::string(17, ' ') + " now) \"",
-      "[ (to " + std::string(8, ' ') + ") -15 (" + std::string(8, ' ') + ") -250 (thanks) ] TJ",
+      "[ (Mail ) -", " ( today) ] TJ",         "T*\n[ (call ) -", " ( please) ] TJ",
+      "2 Tw\n1 Tc\nT*\n[ (ask ) -", " ( now) ] TJ", "[ (to ) -",         " -15 -",
+      " -250 (thanks) ] TJ",
   };
   for (const auto& operation : expected) {
     EXPECT_EQ(count(page, operation), 1u) << operation << "\nin:\n" << page;
@@ -206,6 +206,46 @@ TEST(CleanPdf, CustomPatternsAreAppliedToPdfText) {
   const std::string text = read_with_poppler(write_temp("custom.pdf", (*result)->bytes));
   EXPECT_EQ(text.find("Form owner"), std::string::npos) << text;
   EXPECT_NE(text.find("page text"), std::string::npos) << text;
+}
+
+// A distinct address planted in every place a PDF keeps text is gone from
+// the copy as every independent tool reads it, and is counted where it was.
+TEST(CleanPdf, EveryPlaceThatHoldsTextIsCleaned) {
+  const CleanedPdf cleaned = clean_fixture("places.pdf");
+  const std::vector<PlaceCount> expected = {
+      {"body", 4},    {"annotations", 6}, {"form fields", 4}, {"document properties", 1},
+      {"metadata", 1}, {"outlines", 1},    {"attachments", 1}};
+  ASSERT_EQ(cleaned.places.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(cleaned.places[i].place, expected[i].place);
+    EXPECT_EQ(cleaned.places[i].count, expected[i].count) << expected[i].place;
+  }
+  EXPECT_EQ(cleaned.findings_count, 18u);
+
+  const auto source = read_every_place(fixture("pdf/places.pdf"));
+  const auto copy = read_every_place(write_temp("places.pdf", cleaned.bytes));
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(copy.at("qpdf_check"), "0");
+  const std::string secrets[] = {
+      "char.by.char",     "word.split",          "wrapped.value", "jeff.lig",
+      "note.contents",    "author.title",        "rich.text",     "freetext.contents",
+      "freetext.appearance", "link.target",      "field.value",   "field.default",
+      "field.appearance", "signer.name",         "info.author",   "xmp.creator",
+      "outline.title",    "attached.secret"};
+  for (const std::string& secret : secrets) {
+    bool planted = false;
+    for (const auto& [tool, read] : source) planted |= read.find(secret) != std::string::npos;
+    EXPECT_TRUE(planted) << "fixture lacks " << secret;
+    for (const auto& [tool, read] : copy) {
+      EXPECT_EQ(read.find(secret), std::string::npos) << secret << " still read by " << tool;
+    }
+  }
+  for (const std::string kept : {"Plain body text stays.", "Per character:", "Ligature:",
+                                 "and the line goes on."}) {
+    EXPECT_NE(copy.at("pdftotext").find(kept), std::string::npos) << kept;
+  }
+  // A text attachment stays, its match masked.
+  EXPECT_NE(copy.at("pdfdetach").find("Attached notes: [Masked_Email_1]"), std::string::npos);
 }
 
 }  // namespace

@@ -90,5 +90,22 @@ TEST(TextEncoding, ToUnicodeComesFirstAndEncodingFillsIn) {
   EXPECT_EQ(decode(identity, std::string("\x20\x20", 2)), "");
 }
 
+// A ligature glyph reads as the letters it joins, whether the CMap gives
+// the letters, the ligature's own character, or the glyph is named.
+TEST(TextEncoding, LigaturesReadAsTheirLetters) {
+  QPDF doc;
+  doc.emptyPDF();
+  auto font = QPDFObjectHandle::parse(
+      "<< /Subtype /Type1 /Encoding << /Differences [150 /ff /ffi] >> >>");
+  font.replaceKey("/ToUnicode",
+                  doc.newStream("1 beginbfchar <C8> <00660066> endbfchar "
+                                "1 beginbfchar <C9> <FB02> endbfchar"));
+  const auto encoding = TextEncoding::of_font(font, false);
+  EXPECT_EQ(decode(encoding, "\xC8"), "ff");
+  EXPECT_EQ(decode(encoding, "\xC9"), "fl");
+  EXPECT_EQ(decode(encoding, "\x96"), "ff");
+  EXPECT_EQ(decode(encoding, "\x97"), "ffi");
+}
+
 }  // namespace
 }  // namespace quillet::pdf

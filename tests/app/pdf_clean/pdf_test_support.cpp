@@ -76,6 +76,19 @@ MuPdfView read_with_mupdf(const std::filesystem::path& path) {
   return view;
 }
 
+std::map<std::string, std::string> read_every_place(const std::filesystem::path& path) {
+  std::string json =
+      run("/usr/bin/python3 " + quoted(HERE / "read_every_place.py") + " " + quoted(path));
+  json = json.substr(0, json.find('\n'));
+  std::map<std::string, std::string> tools;
+  const auto parsed = nlohmann::json::parse(json, nullptr, false);
+  if (parsed.is_discarded()) return tools;
+  for (const auto& [tool, read] : parsed.items()) {
+    tools[tool] = read.is_string() ? read.get<std::string>() : read.dump();
+  }
+  return tools;
+}
+
 std::string read_with_poppler(const std::filesystem::path& path) {
   return run("pdftotext -q -enc UTF-8 " + quoted(path) + " -");
 }

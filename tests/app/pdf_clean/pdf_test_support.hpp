@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct MuPdfView {
   std::vector<std::size_t> page_boxes;  // black filled rectangles per page
 };
 MuPdfView read_with_mupdf(const std::filesystem::path& path);
+
+// What independent tools read from every place of a PDF, by tool:
+// "pdftotext", "qpdf" (objects uncompressed), "pdfinfo" (with XMP),
+// "pdfdetach" (saved files), "mupdf" (annotations, fields, outline,
+// metadata, attachments), and "qpdf_check" ("0" when qpdf finds no error).
+std::map<std::string, std::string> read_every_place(const std::filesystem::path& path);
 
 // The text poppler's pdftotext extracts.
 std::string read_with_poppler(const std::filesystem::path& path);

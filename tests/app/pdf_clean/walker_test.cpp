@@ -131,7 +131,8 @@ TEST_F(WalkerTest, BoxesFarOffThePageStayReadable) {
     ASSERT_TRUE(result.content.ok()) << content << ": " << result.content.error();
     EXPECT_EQ(result.findings, 1u) << content;
     const std::string& out = *result.content;
-    EXPECT_NE(out.find("(  ) Tj"), std::string::npos) << out;
+    EXPECT_EQ(out.find("(ab)"), std::string::npos) << out;
+    EXPECT_NE(out.find("[ -1000 ] TJ"), std::string::npos) << out;
     EXPECT_TRUE(parse_content(out).ok()) << out;
     if (re.empty()) {
       EXPECT_EQ(out.find(" re\n"), std::string::npos) << out;
@@ -146,7 +147,7 @@ TEST_F(WalkerTest, TextThatIsNotShownIsNotScanned) {
            "(ab) Tj",                             // before any Tf
            "BT /F9 12 Tf 100 700 Td (ab) Tj ET",  // font not in the resources
            "BT /F1 12 Tf [(a) -1000 (b)] TJ ET",  // a word gap splits the run
-           "BT /F1 12 Tf (a) Tj (b) Tj ET",       // two operators never join
+           "BT /F1 12 Tf (a) Tj 100 0 Td (b) Tj ET",  // far apart on the line
            "BT /F1 12 Tf (ab) Tz ET",             // not a showing operator
        }) {
     const Walk result = walk(content);
@@ -157,11 +158,61 @@ TEST_F(WalkerTest, TextThatIsNotShownIsNotScanned) {
   }
 }
 
-TEST_F(WalkerTest, TJMatchesBlankEachElementTheyTouch) {
-  const Walk result = walk("BT /F1 12 Tf [(ca) -100 (bc) 5 (x)] TJ ET");
-  ASSERT_TRUE(result.content.ok());
-  EXPECT_NE(result.content->find("[ (c ) -100 ( c) 5 (x) ] TJ"), std::string::npos)
-      << *result.content;
+// Matched codes are dropped and a TJ number of their width keeps every
+// glyph after them in place, whatever the font would draw for a space.
+TEST_F(WalkerTest, MatchedCodesAreDroppedAndTheirPlaceKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"BT /F1 12 Tf [(ca) -100 (bc) 5 (x)] TJ ET", "[ (c) -500 -100 -500 (c) 5 (x) ] TJ"},
+      {"BT /F1 12 Tf (cabc) Tj ET", "[ (c) -1000 (c) ] TJ"},
+      // Character spacing widens the gap: 500 + 1.2 / 12 * 1000.
+      {"BT /F1 12 Tf 1.2 Tc (abc) Tj ET", "[ -1200 (c) ] TJ"},
+      {"BT /F1 12 Tf 14 TL (ab) ' ET", "T*\n[ -1000 ] TJ"},
+      {"BT /F1 12 Tf 14 TL 2 1 (cab) \" ET", "2 Tw\n1 Tc\nT*\n[ (c) -1166.667 ] TJ"},
+  };
+  for (const auto& [content, expected] : cases) {
+    const Walk result = walk(content);
+    ASSERT_TRUE(result.content.ok()) << content;
+    EXPECT_EQ(result.findings, 1u) << content;
+    EXPECT_NE(result.content->find(expected), std::string::npos) << content << "\n" << *result.content;
+    EXPECT_TRUE(parse_content(*result.content).ok()) << *result.content;
+  }
+}
+
+// Text drawn a word or a character at a time, and a value wrapped onto the
+// next line, is read as an extractor lays it out.
+TEST_F(WalkerTest, StringsOfSeparateOperatorsJoinByPosition) {
+  struct Case {
+    std::string content;
+    std::size_t findings;
+    std::size_t boxes;
+  };
+  const Case cases[] = {
+      {"BT /F1 12 Tf 100 700 Td (a) Tj (b) Tj ET", 1, 1},
+      // Each glyph placed on its own: a at 100, b at 106, its advance.
+      {"BT /F1 12 Tf 1 0 0 1 100 700 Tm (a) Tj 1 0 0 1 106 700 Tm (b) Tj ET", 1, 1},
+      {"BT /F1 12 Tf 100 700 Td [(a)] TJ [(b)] TJ ET", 1, 1},
+      // Slightly raised, as a producer's rounding does.
+      {"BT /F1 12 Tf 100 700 Td (a) Tj 0 1 Td (b) Tj ET", 1, 1},
+      // A value wrapped: the end of one line and the start of the next; one box per line.
+      {"BT /F1 12 Tf 100 700 Td (c a) Tj 0 -14 Td (b c) Tj ET", 1, 2},
+      // Two words on one line are not one value.
+      {"BT /F1 12 Tf 100 700 Td (a) Tj 30 0 Td (b) Tj ET", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Walk result = walk(c.content);
+    ASSERT_TRUE(result.content.ok()) << c.content;
+    EXPECT_EQ(result.findings, c.findings) << c.content;
+    std::size_t boxes = 0;
+    for (std::size_t at = result.content->find(" re\n"); at != std::string::npos;
+         at = result.content->find(" re\n", at + 1)) {
+      ++boxes;
+    }
+    EXPECT_EQ(boxes, c.boxes) << c.content << "\n" << *result.content;
+    if (c.findings > 0) {
+      EXPECT_EQ(result.content->find("(a)"), std::string::npos) << *result.content;
+      EXPECT_EQ(result.content->find("(b)"), std::string::npos) << *result.content;
+    }
+  }
 }
 
 // ActualText is what extractors read in place of the glyphs: its matches
