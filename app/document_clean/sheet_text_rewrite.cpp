@@ -43,9 +43,8 @@ class SheetTextRewriter : public XmlHandler {
  private:
   void flush() {
     if (pending_.empty()) return;
-    const core::CleanResult cleaned = cleaner_.clean(pending_);
     std::string escaped;
-    append_escaped_text(escaped, cleaned.sanitized);
+    append_escaped_text(escaped, cleaner_.clean(pending_, "cell"));
     splice_.replace(pending_begin_, pending_end_, escaped);
     pending_.clear();
   }
