@@ -24,8 +24,8 @@ void PartTextHandler::end_element(std::string_view, std::string_view raw) {
       piece.text = std::move(capture_.text);
       piece.place = std::move(capture_.place);
       piece.keep_spaces_at = capture_.keep_spaces_at;
-      on_piece(path_.back(), piece);
-      if (capture_.stream == TextPieces::ALONE) {
+      if (!on_piece(path_.back(), piece)) {
+      } else if (capture_.stream == TextPieces::ALONE) {
         pieces_.add_alone(std::move(piece));
       } else {
         pieces_.add(capture_.stream, std::move(piece));

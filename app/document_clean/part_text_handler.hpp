@@ -41,8 +41,8 @@ class PartTextHandler : public XmlHandler {
   // Called before the element leaves path().
   virtual void on_end(const Element& /*element*/, std::string_view /*raw*/) {}
   // A captured element's piece, before it joins its stream: the place to
-  // change its text before scanning (set `changed` then).
-  virtual void on_piece(const Element& /*element*/, TextPiece& /*piece*/) {}
+  // change its text before scanning (set `changed` then). False keeps it out.
+  virtual bool on_piece(const Element& /*element*/, TextPiece& /*piece*/) { return true; }
 
   // The open elements, outermost first.
   const std::vector<Element>& path() const { return path_; }

@@ -23,12 +23,14 @@ class XmlTextHandler final : public PartTextHandler {
     }
   }
 
-  void on_piece(const Element& element, TextPiece& piece) override {
-    if (element.local != "f" || !rules_.formula) return;
+  bool on_piece(const Element& element, TextPiece& piece) override {
+    if (element.local != "f" || !rules_.formula) return true;
     std::string renamed = rules_.formula(piece.text);
-    if (renamed == piece.text) return;
-    piece.text = std::move(renamed);
-    piece.changed = true;
+    if (renamed != piece.text) {
+      piece.text = std::move(renamed);
+      piece.changed = true;
+    }
+    return true;
   }
 
   const XmlTextRules& rules_;
