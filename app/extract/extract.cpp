@@ -47,7 +47,7 @@ core::Result<FileText> read_file_text(const std::filesystem::path& path) {
   try {
     const std::string extension = lower_case_extension(path);
     if (extension == "pdf") return read_pdf(path);
-    if (extension == "xls" || extension == "ods") return read_spreadsheet(path);
+    if (extension == "xls" || extension == "xlsb" || extension == "ods") return read_spreadsheet(path);
     return read_text(path);
   } catch (const std::bad_alloc&) {
     return make_error("not enough memory to read this file");

@@ -2,6 +2,7 @@
 
 #include "app/document_clean/clean_docx.hpp"
 #include "app/document_clean/clean_xlsx.hpp"
+#include "app/document_clean/package_check.hpp"
 #include "app/pdf_clean/clean_pdf.hpp"
 
 namespace quillet {
@@ -22,7 +23,9 @@ core::Result<std::optional<CleanedFile>> redact_pdf(const std::filesystem::path&
 FileCleaners available_cleaners() {
   FileCleaners cleaners;
   cleaners.docx = clean_docx;
+  cleaners.docx_check = find_package_leaks;
   cleaners.xlsx = clean_xlsx;
+  cleaners.xlsx_check = find_package_leaks;
   cleaners.pdf = redact_pdf;
   return cleaners;
 }

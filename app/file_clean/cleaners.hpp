@@ -14,6 +14,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/document_clean/cleaned_document.hpp"
 #include "quillet/core/result.hpp"
@@ -33,10 +35,22 @@ using DocumentCleaner = std::function<core::Result<CleanedFile>(
 using PdfCleaner = std::function<core::Result<std::optional<CleanedFile>>(
     const std::filesystem::path&, core::Sensitivity, std::span<const core::CustomPattern>)>;
 
+// The check of a cleaned copy before it is written: the copy's bytes are
+// read back on a path independent of the cleaner and scanned. It answers
+// the leaks it found by place (a part's name, a page); an empty list means
+// the copy is clean. It fails when the copy can't be read back.
+using CopyCheck = std::function<core::Result<std::vector<PlaceCount>>(
+    std::string_view bytes, core::Sensitivity, std::span<const core::CustomPattern>)>;
+
+// Each cleaner has the check of its format beside it; an empty check slot
+// means copies of that format are written unchecked.
 struct FileCleaners {
   DocumentCleaner docx;
+  CopyCheck docx_check;
   DocumentCleaner xlsx;  // XLSX and XLSM
+  CopyCheck xlsx_check;
   PdfCleaner pdf;
+  CopyCheck pdf_check;
 };
 
 // The cleaners this build has.

@@ -26,6 +26,14 @@ Json to_json(const FileCleanResult& result) {
   out["findingsCount"] = result.findings_count;
   out["leakScore"] = result.leak_score;
   out["formatPreserved"] = result.format_preserved;
+  Json places = Json::array();
+  for (const PlaceCount& place : result.places) {
+    Json item = Json::object();
+    item["place"] = place.place;
+    item["count"] = place.count;
+    places.push_back(std::move(item));
+  }
+  out["places"] = std::move(places);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document_clean/cleaned_document.hpp"
 #include "app/json/json.hpp"
 #include "quillet/core/types.hpp"
 
@@ -27,11 +28,13 @@ struct FileCleanResult {
   std::uint64_t findings_count = 0;
   std::uint8_t leak_score = 100;
   bool format_preserved = true;  // false when text was extracted into a ".txt" copy
+  std::vector<PlaceCount> places;  // where the findings were, in document order
 };
 
 Json to_json(const SanitizeResult& result);
 Json to_json(const ScanResult& result);
-// {"outputPath", "findingsCount", "leakScore", "formatPreserved"}; path
+// {"outputPath", "findingsCount", "leakScore", "formatPreserved", "places":
+// [{"place", "count"}, ...]}; path
 // bytes that are not UTF-8 appear as U+FFFD.
 Json to_json(const FileCleanResult& result);
 

@@ -82,6 +82,13 @@ std::optional<std::string_view> XmlAttributes::find(std::string_view name) const
   return std::nullopt;
 }
 
+std::optional<std::string_view> XmlAttributes::find_local(std::string_view local) const {
+  for (const char** pair = pairs_; pair != nullptr && pair[0] != nullptr; pair += 2) {
+    if (xml_local_name(pair[0]) == local) return std::string_view(pair[1]);
+  }
+  return std::nullopt;
+}
+
 core::Result<std::monostate> read_xml(std::string_view bytes, XmlHandler& handler, XmlOptions options) {
   ParserPtr parser(options.namespaces ? XML_ParserCreateNS("UTF-8", XML_NAMESPACE_SEPARATOR)
                                       : XML_ParserCreate("UTF-8"));

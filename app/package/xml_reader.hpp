@@ -30,6 +30,8 @@ class XmlAttributes {
   explicit XmlAttributes(const char** pairs) : pairs_(pairs) {}
   // The value of the attribute with exactly this name.
   std::optional<std::string_view> find(std::string_view name) const;
+  // The value of the first attribute whose local name is `local`, whatever its namespace.
+  std::optional<std::string_view> find_local(std::string_view local) const;
 
  private:
   const char** pairs_;

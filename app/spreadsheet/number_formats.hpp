@@ -16,12 +16,16 @@ inline constexpr double DAYS_1904_TO_1900 = 1462;
 // outside quoted text, escapes and [colour]/[condition] brackets, or an
 // elapsed-time bracket such as [h].
 bool is_date_format_code(std::string_view code);
+// Whether a format code shows elapsed time ([h]:mm, [mm]:ss): a duration,
+// which counts from zero in both date systems.
+bool is_duration_format_code(std::string_view code);
 
 // The formats of one workbook: built-in identifiers plus its own codes.
 class NumberFormats {
  public:
   void add(std::uint32_t id, std::string code) { custom_[id] = std::move(code); }
   bool is_date(std::uint32_t id) const;
+  bool is_duration(std::uint32_t id) const;
 
  private:
   std::map<std::uint32_t, std::string> custom_;

@@ -115,7 +115,8 @@ class XlsSheetReader {
     const double serial = std::holds_alternative<std::int64_t>(value)
                               ? static_cast<double>(std::get<std::int64_t>(value))
                               : std::get<double>(value);
-    return number_cell(serial, true, globals_.date_1904);
+    const bool duration = xf < globals_.xf_formats.size() && globals_.formats.is_duration(globals_.xf_formats[xf]);
+    return number_cell(serial, true, globals_.date_1904 && !duration);
   }
 
   // Reads one record; false when it is too short for its type.

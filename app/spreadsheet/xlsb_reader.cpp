@@ -74,8 +74,10 @@ core::Result<SheetRange> read_sheet(std::string_view part, const Globals& global
   std::uint32_t row = 0;
   Biff12Records records(part);
   const auto number = [&](double value, std::uint32_t style) {
-    const bool date = style < globals.cell_formats.size() && globals.formats.is_date(globals.cell_formats[style]);
-    return number_cell(value, date, globals.date_1904);
+    const bool known = style < globals.cell_formats.size();
+    const bool date = known && globals.formats.is_date(globals.cell_formats[style]);
+    const bool duration = known && globals.formats.is_duration(globals.cell_formats[style]);
+    return number_cell(value, date, globals.date_1904 && !duration);
   };
   while (auto record = records.next()) {
     ByteReader reader(record->data);

@@ -27,6 +27,9 @@ struct XlsxStyles {
   NumberFormats formats;
   std::vector<std::uint32_t> cell_formats;  // number format of each cell XF
 
+  bool is_duration(std::uint32_t style) const {
+    return style < cell_formats.size() && formats.is_duration(cell_formats[style]);
+  }
   bool is_date(std::uint32_t style) const {
     return style < cell_formats.size() && formats.is_date(cell_formats[style]);
   }

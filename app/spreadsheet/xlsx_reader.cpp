@@ -101,7 +101,8 @@ class WorksheetHandler final : public XmlHandler {
     double number = 0;
     const auto [end, error] = std::from_chars(value_.data(), value_.data() + value_.size(), number);
     if (error != std::errc()) return std::move(value_);
-    return number_cell(number, context_.styles.is_date(style_), context_.date_1904);
+    return number_cell(number, context_.styles.is_date(style_),
+                       context_.date_1904 && !context_.styles.is_duration(style_));
   }
 
   const SheetContext& context_;

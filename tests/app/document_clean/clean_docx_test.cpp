@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/package/zip_writer.hpp"
 #include "tests/app/document_clean/document_test_support.hpp"
 #include "tests/support/test_files.hpp"
@@ -25,26 +27,26 @@ core::Result<CleanedDocument> clean(const std::filesystem::path& path) {
 
 // parts.docx (scripts/make-document-fixtures.py) holds one address in each
 // place a document can hold text; see the body read back below.
-TEST(CleanDocx, CleansBodyRunsAndLeavesEverythingElse) {
+TEST(CleanDocx, CleansEveryPartThatHoldsText) {
   TempDir dir;
   const auto source = fixture("docx/parts.docx");
   auto cleaned = clean(source);
   ASSERT_TRUE(cleaned.ok()) << cleaned.error();
-  // ann, dan, eve, fay, gil, ivy, hal.
-  EXPECT_EQ(cleaned->findings_count, 7u);
   EXPECT_LT(cleaned->leak_score, 100);
 
   const auto copy = dir / "parts.clean.docx";
   write_bytes(copy, cleaned->bytes);
+  // Runs are joined as a reader sees them: "bob.split" + "@example.org" is
+  // one address, and so is "fay@example.comgil" where two links touch.
   const Json expected = Json::parse(R"({"body": [
       ["Write to [Masked_Email_1] today", true],
-      ["bob.split", true], ["@example.org", false],
-      ["[Masked_Email_1]", false], [" and ", false], ["[Masked_Email_1]", false],
-      ["mail [Masked_Email_1]", false], ["[Masked_Email_1]", false],
-      ["outer [Masked_Email_1]", false], ["inner [Masked_Email_1]", false],
-      ["jon@example.com", false], ["lee@example.com", false],
+      ["[Masked_Email_2]", true], ["", false],
+      ["[Masked_Email_3]", false], [" and ", false], ["[Masked_Email_4]", false],
+      ["mail [Masked_Email_5]", false], ["@example.com", false],
+      ["outer [Masked_Email_6]", false], ["inner [Masked_Email_7]", false],
+      ["[Masked_Email_8]", false], ["[Masked_Email_9]", false],
       ["see above", false], ["Noted", false], ["Reviewed", false], ["Tom & Jerry's", false]],
-    "header": ["Header hdr@example.com"], "footer": ["Footer ftr@example.com"]})");
+    "header": ["Header [Masked_Email_13]"], "footer": ["Footer [Masked_Email_14]"]})");
   EXPECT_EQ(read_back(copy), expected);
 
   const auto before = package_entries(read_bytes(source));
@@ -55,22 +57,23 @@ TEST(CleanDocx, CleansBodyRunsAndLeavesEverythingElse) {
     SCOPED_TRACE(name);
     EXPECT_EQ(after[i].header.name, name);
     EXPECT_EQ(after[i].header.compression_method, before[i].header.compression_method);
-    if (name != "word/document.xml") {
-      EXPECT_EQ(after[i].content, before[i].content);
+    for (const std::string planted : {"ann@", "dan@", "kim@", "max@", "nia@", "oto@", "fay@", "hdr@", "ftr@"}) {
+      EXPECT_EQ(after[i].content.find(planted), std::string::npos) << planted;
     }
   }
-  const std::string body = entry_content(after, "word/document.xml");
-  for (const std::string kept : {"<w:delText>kim@example.com</w:delText>", "mailto:max@example.com",
-                                 "Tom &amp; Jerry's"}) {
-    EXPECT_NE(body.find(kept), std::string::npos) << kept;
-  }
-  // Footnotes, comments and the hyperlink's target are other parts, copied above.
-  for (const auto& [part, kept] : std::vector<std::pair<std::string, std::string>>{
-           {"word/footnotes.xml", "nia@example.com"},
-           {"word/comments.xml", "oto@example.com"},
-           {"word/_rels/document.xml.rels", "mailto:fay@example.com"},
-           {"word/theme/theme1.xml", "<a:theme"}}) {
-    EXPECT_NE(entry_content(after, part).find(kept), std::string::npos) << part;
+  EXPECT_NE(entry_content(after, "word/_rels/document.xml.rels").find("mailto:[Masked_Email_"), std::string::npos);
+  EXPECT_EQ(entry_content(after, "word/theme/theme1.xml"), entry_content(before, "word/theme/theme1.xml"));
+  const std::vector<PlaceCount> places = {{"body", 9}, {"tracked change", 1}, {"field code", 1}, {"header", 1},
+                                          {"footer", 1}, {"footnote", 1}, {"comment", 1}, {"link", 1}};
+  std::uint64_t total = 0;
+  for (const auto& place : cleaned->places) total += place.count;
+  EXPECT_EQ(total, cleaned->findings_count);
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.place);
+    auto found = std::find_if(cleaned->places.begin(), cleaned->places.end(),
+                              [&](const PlaceCount& p) { return p.place == place.place; });
+    ASSERT_NE(found, cleaned->places.end());
+    EXPECT_EQ(found->count, place.count);
   }
 }
 

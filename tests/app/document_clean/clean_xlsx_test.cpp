@@ -32,53 +32,45 @@ core::Result<CleanedDocument> clean(const std::filesystem::path& path) {
 // worksheets, and in the XLSM a macro project.
 class CleanXlsx : public testing::TestWithParam<std::string> {};
 
-TEST_P(CleanXlsx, CleansCellTextAndCopiesEverythingElse) {
+TEST_P(CleanXlsx, CleansEveryPlaceThatHoldsText) {
   TempDir dir;
   const auto source = fixture("xlsx/" + GetParam());
   auto cleaned = clean(source);
   ASSERT_TRUE(cleaned.ok()) << cleaned.error();
-  // ann once (shared), dee and eve, gus inline, hal in the subfolder part.
-  EXPECT_EQ(cleaned->findings_count, 5u);
   EXPECT_LT(cleaned->leak_score, 100);
+  std::uint64_t total = 0;
+  for (const auto& place : cleaned->places) total += place.count;
+  EXPECT_EQ(total, cleaned->findings_count);
 
   const auto before = package_entries(read_bytes(source));
   const auto after = package_entries(cleaned->bytes);
   ASSERT_EQ(after.size(), before.size());
-  const std::set<std::string> rewritten = {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml",
-                                           "xl/worksheets/sheet2.xml", "xl/worksheets/extra/notes.xml"};
   for (std::size_t i = 0; i < before.size(); ++i) {
     const auto& name = before[i].header.name;
     SCOPED_TRACE(name);
     EXPECT_EQ(after[i].header.name, name);
     EXPECT_EQ(after[i].header.compression_method, before[i].header.compression_method);
     EXPECT_EQ(after[i].header.unix_mode, before[i].header.unix_mode.value_or(0644));
-    if (!rewritten.contains(name)) {
-      EXPECT_EQ(after[i].content, before[i].content);
+    for (const std::string planted : {"ann@", "cat@", "dee@", "eve@", "fay@", "gus@", "hal@"}) {
+      EXPECT_EQ(after[i].content.find(planted), std::string::npos) << planted;
     }
   }
-
   const std::string strings = entry_content(after, "xl/sharedStrings.xml");
   EXPECT_TRUE(strings.starts_with("\xEF\xBB\xBF<?xml")) << strings;
-  EXPECT_NE(strings.find("count=\"5\" uniqueCount=\"4\"><si><t>[Masked_Email_1]</t></si><si><t>Tom&apos;s list</t>"
-                         "</si><si><t>[Masked_Email_1]&amp;[Masked_Email_1]</t></si>"),
-            std::string::npos)
-      << strings;
+  // The formula held an address: the cell is now the text of its cleaned value.
   const std::string sheet = entry_content(after, "xl/worksheets/sheet1.xml");
-  EXPECT_NE(sheet.find("<f>A1&amp;\" &lt;cat@example.com&gt;\"</f><v>ann@example.com &lt;cat@example.com&gt;</v>"),
+  EXPECT_NE(sheet.find("<c r=\"C1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">[Masked_Email_2] &lt;[Masked_Email_1]&gt;</t>"),
             std::string::npos)
       << sheet;
-  EXPECT_NE(entry_content(after, "xl/worksheets/extra/notes.xml").find("<t>[Masked_Email_1]</t>"), std::string::npos);
-  EXPECT_NE(entry_content(after, "xl/worksheets/_rels/sheet1.xml.rels").find("mailto:fay@example.com"),
-            std::string::npos);
 
   const auto copy = dir / ("clean-" + GetParam());
   write_bytes(copy, cleaned->bytes);
   const Json cells = read_back(copy);
   const Json expected = Json::parse(R"({"cells": [
-    ["People", "A1", "[Masked_Email_1]"], ["People", "B1", 5551234567],
-    ["People", "C1", "=A1&\" <cat@example.com>\""], ["People", "A2", "[Masked_Email_1]"],
-    ["People", "A3", "Tom's list"], ["People", "A4", "[Masked_Email_1]&[Masked_Email_1]"],
-    ["People", "A5", "contact"], ["Inline", "A1", "[Masked_Email_1]"], ["Inline", "B1", "Line one\nLine two"]]})");
+    ["People", "A1", "[Masked_Email_2]"], ["People", "B1", 5551234567],
+    ["People", "C1", "[Masked_Email_2] <[Masked_Email_1]>"], ["People", "A2", "[Masked_Email_2]"],
+    ["People", "A3", "Tom's list"], ["People", "A4", "[Masked_Email_3]&[Masked_Email_4]"],
+    ["People", "A5", "contact"], ["Inline", "A1", "[Masked_Email_6]"], ["Inline", "B1", "Line one\nLine two"]]})");
   EXPECT_EQ(cells, expected);
 }
 
@@ -109,10 +101,10 @@ TEST(CleanXlsxInput, WhichEntriesAreRewritten) {
       {"xl/sharedStrings.xml", true},          {"xl/worksheets/sheet1.xml", true},
       {"xl/worksheets/deep/er/sheet.xml", true}, {"xl/worksheets/_rels/sheet1.xml.rels", false},
       {"xl/Worksheets/sheet1.xml", false},     {"xl/worksheets/sheet1.XML", false},
-      {"xl/comments1.xml", false},             {"xl/sharedStrings.xml.bak", false},
+      {"xl/comments1.xml", true},              {"xl/sharedStrings.xml.bak", false},
   };
   TempDir dir;
-  const std::string part = "<x><t>Tom's</t></x>";
+  const std::string part = "<x><t>ann@example.com</t></x>";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto path = dir / "book.xlsx";
@@ -120,7 +112,7 @@ TEST(CleanXlsxInput, WhichEntriesAreRewritten) {
     auto cleaned = clean(path);
     ASSERT_TRUE(cleaned.ok()) << cleaned.error();
     EXPECT_EQ(entry_content(package_entries(cleaned->bytes), c.name),
-              c.rewritten ? "<x><t>Tom&apos;s</t></x>" : part);
+              c.rewritten ? "<x><t>[Masked_Email_1]</t></x>" : part);
   }
 }
 

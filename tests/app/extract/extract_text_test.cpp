@@ -76,6 +76,13 @@ TEST(ReadFileText, OdsWorkbookIsLaidOutBySheetRowAndCell) {
   EXPECT_TRUE(text->converted);
 }
 
+TEST(ReadFileText, XlsbWorkbookIsReadAsAWorkbook) {
+  auto text = read_file_text(fixture("numbers.xlsb"));
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_TRUE(text->converted);
+  EXPECT_TRUE(text->text.starts_with("# ")) << text->text;
+}
+
 TEST(ReadFileText, XlsWorkbookWithEveryKindOfValue) {
   auto text = read_file_text(fixture("mixed.xls"));
   ASSERT_TRUE(text.ok()) << text.error();

@@ -53,7 +53,7 @@ TEST_F(CleanFile, TextFileBecomesACleanSibling) {
   EXPECT_EQ(read_bytes(dir_ / "notes.clean.txt"), "write [Masked_Email_1] or [Masked_Email_2]\n");
   EXPECT_EQ(to_json_text(to_json(*result)),
             R"({"outputPath":")" + (dir_ / "notes.clean.txt").string() + R"(","findingsCount":2,"leakScore":)" +
-                std::to_string(result->leak_score) + R"(,"formatPreserved":true})");
+                std::to_string(result->leak_score) + R"(,"formatPreserved":true,"places":[{"place":"text","count":2}]})");
 }
 
 TEST_F(CleanFile, OutputNamesByRoute) {

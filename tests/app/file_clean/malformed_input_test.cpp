@@ -325,7 +325,7 @@ std::vector<Case> cases() {
        Source::Directory},
       {"MissingPath", "gone.txt", literal(""), fails(not_text("No such file or directory (os error 2)")),
        Source::Nothing},
-      {"XlsbIsNotText", "numbers.xlsb", from_fixture("numbers.xlsb"), fails(NOT_UTF8)},
+      {"XlsbIsReadAsAWorkbook", "numbers.xlsb", from_fixture("numbers.xlsb"), copies("numbers.clean.txt", false, std::nullopt)},
 
       // --- DOCX
       {"EmptyDocx", "empty.docx", literal(""), fails("file error: couldn't parse DOCX: Not a zip archive")},

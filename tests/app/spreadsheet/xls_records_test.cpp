@@ -132,6 +132,25 @@ TEST(BiffValues, RkNumbers) {
   for (const Case& c : cases) EXPECT_EQ(rk_value(c.rk), c.value) << std::hex << c.rk;
 }
 
+// A duration counts from zero whichever day a workbook's dates count from:
+// a 1904 workbook must not move it by four years.
+TEST(NumberFormats, DurationsAreToldFromDates) {
+  struct Case {
+    const char* code;
+    bool duration;
+  };
+  const Case cases[] = {
+      {"[h]:mm:ss", true}, {"[mm]:ss", true},       {"[s]", true},         {"yyyy-mm-dd h:mm", false},
+      {"h:mm", false},     {"[Red]0.00", false},    {"\"[h]\" 0", false},  {"[$-409]h:mm", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_duration_format_code(c.code), c.duration) << c.code;
+  NumberFormats formats;
+  formats.add(170, "[h]:mm");
+  EXPECT_TRUE(formats.is_duration(170));
+  EXPECT_TRUE(formats.is_duration(46));
+  EXPECT_FALSE(formats.is_duration(22));
+}
+
 TEST(NumberFormats, DatesAndTimesAreToldFromNumbers) {
   struct Case {
     const char* code;
