@@ -72,7 +72,7 @@ TEST(CleanFileCommand, PdfIsRedactedInPlace) {
   const Invocation cleaned = invoke(dir, args_for(dir / "letter.pdf"));
   EXPECT_EQ(cleaned.status, 0);
   EXPECT_EQ(cleaned.output, R"({"outputPath":")" + (dir / "letter.clean.pdf").string() +
-                                R"(","findingsCount":1,"leakScore":88,"formatPreserved":true,"places":[{"place":"document","count":1}]})" + "\n");
+                                R"(","findingsCount":1,"leakScore":88,"formatPreserved":true,"places":[{"place":"body","count":1}]})" + "\n");
   auto text = read_file_text(dir / "letter.clean.pdf");
   ASSERT_TRUE(text.ok()) << text.error();
   EXPECT_NE(text->text.find("Dear Dana"), std::string::npos) << text->text;
