@@ -69,7 +69,8 @@ core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core
 }
 
 // Whether both paths name one file (a symbolic or hard link between the
-// source and the copy's name): writing would then overwrite the source.
+// source and the copy's name). The copy replaces its name by rename and so
+// can't write through to the source, but it would take the source's name.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat first {}, second {};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
