@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/pdf_document.hpp"
 #include "app/pdf_clean/walker.hpp"
 #include "quillet/core/score.hpp"
@@ -114,6 +115,7 @@ core::Result<std::optional<CleanedPdf>> clean_pdf(
     const std::filesystem::path& path, core::Sensitivity sensitivity,
     std::span<const core::CustomPattern> custom_patterns) {
   try {
+    const pdf::DocumentDecodeBudget budget;
     auto loaded = pdf::load_pdf(path.string());
     if (!loaded) return make_error("couldn't parse PDF: " + loaded.error());
     return clean_loaded(*loaded, sensitivity, custom_patterns);

@@ -3,6 +3,7 @@
 #include "app/pdf_clean/qpdf.hpp"
 
 #include "app/io/file_io.hpp"
+#include "app/pdf_clean/decode_budget.hpp"
 
 #include <set>
 
@@ -40,8 +41,7 @@ std::string page_content(QPDFObjectHandle page) {
   std::string joined;
   for (std::size_t i = 0; i < streams.size(); ++i) {
     if (i > 0) joined += '\n';
-    const auto data = streams[i].getStreamData(qpdf_dl_generalized);
-    joined.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    joined += decoded_stream_data(streams[i]);
   }
   return joined;
 }
