@@ -6,6 +6,7 @@
 
 #include "app/extract/extract.hpp"
 #include "app/io/file_io.hpp"
+#include "app/io/work_progress.hpp"
 #include "app/io/file_name.hpp"
 #include "app/text/utf8.hpp"
 #include "quillet/core/clean.hpp"
@@ -57,6 +58,7 @@ core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core
       // redactor's error is not shown.
       if (pdf.ok() && pdf->has_value()) return Cleaned{std::move(**pdf), "pdf", true};
     }
+    if (progress_cancelled()) return make_error(std::string(CANCELLED_MESSAGE));
     return clean_as_text(path, extension, sensitivity, mode, custom_patterns);
   }
   if (extension == "docx") {
@@ -92,6 +94,7 @@ core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core
     }
   }();
   if (!cleaned.ok()) return make_error(cleaned.error());
+  if (progress_cancelled()) return make_error(std::string(CANCELLED_MESSAGE));
 
   const std::filesystem::path target = output_path(path, cleaned->output_extension);
   if (same_file(path, target)) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "app/io/work_progress.hpp"
 #include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/pdf_document.hpp"
 #include "app/pdf_clean/walker.hpp"
@@ -40,6 +41,7 @@ core::Result<std::vector<core::Finding>> walk_pages(
   std::vector<core::Finding> findings;
   std::set<ObjectId> visited_forms;
   for (std::size_t number = 0; number < pages.handles.size(); ++number) {
+    if (!report_progress(number, pages.handles.size())) return make_error(std::string(CANCELLED_MESSAGE));
     QPDFObjectHandle page = pages.handles[number];
     const std::string where = "page " + std::to_string(number + 1) + ": ";
     std::string content;

@@ -15,6 +15,7 @@
 #include "app/package/zip_writer.hpp"
 #include "app/package/zip_archive.hpp"
 #include "tests/support/compound_file_builder.hpp"
+#include "tests/support/dispatch_and_wait.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace quillet {
@@ -537,7 +538,7 @@ TEST_P(MalformedInput, EndsInItsMessageOrItsCopy) {
   const Json args{{"path", path.string()}, {"sensitivity", 50u}, {"mode", "mask"}, {"customPatterns", Json::array()}};
   std::optional<CommandReply> answer;
   const auto started = std::chrono::steady_clock::now();
-  dispatcher.dispatch("clean_file", args, [&answer](CommandReply reply) { answer = std::move(reply); });
+  answer = testing_commands::dispatch_and_wait(dispatcher, "clean_file", args);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   RecordProperty("seconds", std::to_string(seconds));
   ASSERT_TRUE(answer.has_value());
