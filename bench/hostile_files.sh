@@ -62,7 +62,7 @@ for file in zeros.docx repeat.ods inflate.pdf large.txt; do
   args="{\"path\":\"$WORK/$file\",\"sensitivity\":50,\"mode\":\"mask\",\"customPatterns\":[]}"
   size=$(stat -c %s "$WORK/$file")
   /usr/bin/time -o "$WORK/time" -f "%e %M" "$INVOKE" clean_file "$args" >"$WORK/answer" 2>/dev/null
-  read -r seconds kib <"$WORK/time"
+  read -r seconds kib < <(tail -1 "$WORK/time")
   printf '%-12s %12s bytes  %8s s  peak %6d MiB  %s\n' "$file" "$size" "$seconds" "$((kib / 1024))" "$(head -c 160 "$WORK/answer")"
   rm -f "$WORK"/*.clean.*
 done
