@@ -20,6 +20,7 @@ import {
 } from "./config";
 import { Header, type View } from "./Header";
 import { HelpView } from "./HelpView";
+import { useTransientStatus } from "./hooks/useTransientStatus";
 import { LiveSanitizer } from "./live";
 import { CLEANING_FILE, COPIED, SCANNING_CLIPBOARD, updateChecking } from "./messages";
 import { shortcutLabel } from "./platform";
@@ -47,11 +48,11 @@ export function App() {
   const [customPatterns, setCustomPatterns] = useState<CustomPattern[]>(() => readCustomPatterns(pageStorage()));
   const [result, setResult] = useState<SanitizeResult | null>(null);
   const [scanning, setScanning] = useState(false);
-  const [copyStatus, setCopyStatus] = useState("");
-  const [clipboardStatus, setClipboardStatus] = useState("");
-  const [fileStatus, setFileStatus] = useState("");
+  const copyStatus = useTransientStatus();
+  const clipboardStatus = useTransientStatus();
+  const fileStatus = useTransientStatus();
   const [cleanedPath, setCleanedPath] = useState<string | null>(null);
-  const [updateStatus, setUpdateStatus] = useState("");
+  const updateStatus = useTransientStatus();
   const [updateResult, setUpdateResult] = useState<UpdateCheckResult | null>(null);
   const [updateRunning, setUpdateRunning] = useState(false);
 
@@ -91,32 +92,30 @@ export function App() {
     } catch {
       return;
     }
-    setCopyStatus(COPIED);
-    setTimeout(() => setCopyStatus(""), COPY_STATUS_MS);
+    copyStatus.show(COPIED, COPY_STATUS_MS);
   }
 
   async function cleanClipboardNow() {
-    setClipboardStatus(SCANNING_CLIPBOARD);
-    setClipboardStatus(await cleanClipboard(calls, settings));
-    setTimeout(() => setClipboardStatus(""), CLIPBOARD_STATUS_MS);
+    clipboardStatus.show(SCANNING_CLIPBOARD);
+    clipboardStatus.show(await cleanClipboard(calls, settings), CLIPBOARD_STATUS_MS);
   }
 
   async function cleanAFile() {
     const outcome = await cleanFile(calls, settings, () => {
-      setFileStatus(CLEANING_FILE);
+      fileStatus.show(CLEANING_FILE);
       setCleanedPath(null);
     });
     if (!outcome) return;
-    setFileStatus(outcome.status);
+    fileStatus.show(outcome.status);
     setCleanedPath(outcome.outputPath);
   }
 
   async function checkUpdates() {
     setUpdateRunning(true);
-    setUpdateStatus(updateChecking(UPDATE_HOST));
+    updateStatus.show(updateChecking(UPDATE_HOST));
     const outcome = await checkForUpdate(calls);
     setUpdateResult(outcome.result);
-    setUpdateStatus(outcome.status);
+    updateStatus.show(outcome.status);
     setUpdateRunning(false);
   }
 
@@ -149,19 +148,19 @@ export function App() {
           onManagePatterns={() => setView("regex")}
           result={result}
           scanning={scanning}
-          copyStatus={copyStatus}
+          copyStatus={copyStatus.text}
           onCopy={copySafePrompt}
-          above={<ClipboardStrip shortcut={SHORTCUT} status={clipboardStatus} onClean={cleanClipboardNow} />}
+          above={<ClipboardStrip shortcut={SHORTCUT} status={clipboardStatus.text} onClean={cleanClipboardNow} />}
           below={
             <>
               <FileStrip
-                status={fileStatus}
+                status={fileStatus.text}
                 outputPath={cleanedPath}
                 onPick={cleanAFile}
                 onOpen={(path) => ignoreFailure(openPath(path))}
               />
               <UpdateStrip
-                status={updateStatus}
+                status={updateStatus.text}
                 running={updateRunning}
                 result={updateResult}
                 onCheck={checkUpdates}
