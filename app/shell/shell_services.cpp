@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/commands/json_args.hpp"
+#include "app/shell/global_shortcut.hpp"
 #include "app/shell/gobject_ptr.hpp"
 #include "app/shell/open_rules.hpp"
 
@@ -134,6 +135,30 @@ void open_dialog(GtkWindow* parent, const Json& args, const ReplyFn& reply) {
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
+void shortcut_status(const GlobalShortcut* shortcut, const ReplyFn& reply) {
+  if (shortcut == nullptr) return reply(CommandReply::failure("there is no global shortcut service"));
+  reply(CommandReply::success(to_json(shortcut->status())));
+}
+
+void bind_shortcut(GlobalShortcut* shortcut, const Json& args, const ReplyFn& reply) {
+  if (shortcut == nullptr) return reply(CommandReply::failure("there is no global shortcut service"));
+  const Json* given = find_member(args, "shortcut");
+  if (given == nullptr || !(given->is_null() || given->is_string())) {
+    return reply(CommandReply::failure(
+        "invalid args `shortcut` for command `shell:set_shortcut`: a shortcut such as \"Ctrl+Shift+V\", or null"));
+  }
+  std::optional<Accelerator> accelerator;
+  if (given->is_string()) {
+    auto parsed = parse_accelerator(given->get<std::string>());
+    if (!parsed.ok()) return reply(CommandReply::failure(parsed.error()));
+    accelerator = *parsed;
+  }
+  shortcut->set(accelerator, [reply](ShortcutStatus status) { reply(CommandReply::success(to_json(status))); });
+}
+
+constexpr std::string_view HIDE_NOTICE =
+    "quillet keeps running in the tray. Open it again from the tray icon; quit from the tray menu or with Ctrl+Q.";
+
 }  // namespace
 
 bool ShellServices::handle(std::string_view name, const Json& args, const ReplyFn& reply) const {
@@ -145,6 +170,13 @@ bool ShellServices::handle(std::string_view name, const Json& args, const ReplyF
     reveal_item(args, reply);
   } else if (name == "shell:open_dialog") {
     open_dialog(parent_, args, reply);
+  } else if (name == "shell:hide_notice") {
+    if (notifier_ != nullptr) notifier_->notify("quillet", HIDE_NOTICE);
+    reply(CommandReply::success(nullptr));
+  } else if (name == "shell:shortcut_status") {
+    shortcut_status(shortcut_, reply);
+  } else if (name == "shell:set_shortcut") {
+    bind_shortcut(shortcut_, args, reply);
   } else {
     return false;
   }

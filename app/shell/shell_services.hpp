@@ -4,6 +4,11 @@
 //   shell:open_path   {path}     only absolute paths inside the home folder, links resolved
 //   shell:reveal_item {path}     shows the item in the file manager; same rule
 //   shell:open_dialog {title?, filters: [{name, extensions}]}  → a path or null
+//   shell:shortcut_status {}   → {shortcut, via, handsOn, problem}: the global shortcut in force and
+//                                 what this desktop allows
+//   shell:hide_notice {}       a notification that quillet keeps running in the tray (the
+//                                 interface asks once, the first time the window is hidden)
+//   shell:set_shortcut {shortcut: "Ctrl+Shift+V" | null}  → the same, once the new choice is in force
 #pragma once
 
 #include <gtk/gtk.h>
@@ -11,14 +16,20 @@
 #include <string_view>
 
 #include "app/commands/dispatcher.hpp"
+#include "app/commands/platform.hpp"
 
 namespace quillet {
+
+class GlobalShortcut;
 
 class ShellServices {
  public:
   // `parent` is the window dialogs belong to; it must outlive this object.
   explicit ShellServices(GtkWindow* parent) : parent_(parent) {}
   void set_parent(GtkWindow* parent) { parent_ = parent; }
+  // The shortcut the two shortcut services control; it must outlive this object.
+  void set_shortcut(GlobalShortcut* shortcut) { shortcut_ = shortcut; }
+  void set_notifier(NotificationService* notifier) { notifier_ = notifier; }
 
   // Handles `name` when it is one of the shell's services and returns true;
   // returns false, without replying, for any other name.
@@ -26,6 +37,8 @@ class ShellServices {
 
  private:
   GtkWindow* parent_;
+  GlobalShortcut* shortcut_ = nullptr;
+  NotificationService* notifier_ = nullptr;
 };
 
 // The page script that sends link clicks meant for a new window (target

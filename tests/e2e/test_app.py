@@ -2,7 +2,9 @@
 bridge, the tray, the global shortcut, the clipboard and notifications.
 Run by scripts/run-e2e.sh under Xvfb inside one dbus-run-session."""
 import http.server
+import json
 import os
+import select
 import subprocess
 import sys
 import threading
@@ -11,7 +13,7 @@ import unittest
 
 from app_process import TITLE, AppProcess
 from desktop import (Notifications, close_window, find_windows, get_clipboard, is_viewable, press_keys, screenshot,
-                     set_clipboard, wait_for, wait_shortcut_released, window_geometry)
+                     set_clipboard, wait_for, wait_shortcut_grabbed, wait_shortcut_released, window_geometry)
 import tray
 from webdriver import WebDriver
 
@@ -79,6 +81,7 @@ class WebViewTests(unittest.TestCase):
         cls.addClassCleanup(lambda: cls.driver.quit())
         cls.driver.navigate(START_PAGE)
         wait_for(lambda: cls.driver.execute("return document.readyState") == "complete", what="page load")
+        wait_shortcut_grabbed()
 
     def test_page_loads_from_the_private_scheme(self):
         self.assertEqual(self.driver.current_url(), START_PAGE)
@@ -185,6 +188,7 @@ class ShippedAppTests(unittest.TestCase):
         cls.addClassCleanup(cls.app.stop)
         cls.window = cls.app.wait_window()
         wait_for(lambda: is_viewable(cls.window), what="the window to show")
+        wait_shortcut_grabbed()
 
     def test_1_window_size(self):
         self.assertEqual(window_geometry(self.window), (1200, 860))
@@ -212,7 +216,7 @@ class ShippedAppTests(unittest.TestCase):
         shown = self.notifications.wait_count(before + 1)
         self.assertEqual({k: shown[-1][k] for k in ("app", "summary", "body", "icon", "actions", "hints")},
                          {"app": "quillet", "summary": "quillet", "body": "Clipboard is already clean.",
-                          "icon": "", "actions": [], "hints": []})
+                          "icon": "quillet", "actions": [], "hints": []})
         self.assertEqual(get_clipboard(), "nothing secret here")
 
     def test_6_shortcut_cleans_while_hidden(self):
@@ -229,6 +233,22 @@ class ShippedAppTests(unittest.TestCase):
         self.assertEqual(self.notifications.wait_count(before + 2)[-1]["body"], "2 leaks cleaned from your clipboard.")
         self.assertFalse(is_viewable(self.window))
 
+    def test_6b_shortcut_still_pastes_in_the_focused_window(self):
+        # Ctrl+Shift+V is a terminal's paste key: the terminal must still get
+        # it, and paste the text as cleaned.
+        target = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "paste_target.py")],
+                                  stdout=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: (target.kill(), target.wait(), target.stdout.close()))
+        self.assertEqual(target.stdout.readline().strip(), "ready")
+        set_clipboard("reach me at a@b.co")
+        press_keys("ctrl+shift+v")
+        ready, _, _ = select.select([target.stdout], [], [], 30.0)
+        self.assertTrue(ready, "the focused window got no Ctrl+Shift+V")
+        self.assertEqual(json.loads(target.stdout.readline()), {"pasted": "reach me at [Masked_Email_1]"})
+        self.assertEqual(get_clipboard(), "reach me at [Masked_Email_1]")
+        # The grab is back for the next press.
+        wait_shortcut_grabbed()
+
     def test_7_open_from_the_tray(self):
         tray.click("Open quillet")
         wait_for(lambda: is_viewable(self.window), what="the window to open")
@@ -238,21 +258,36 @@ class ShippedAppTests(unittest.TestCase):
         self.assertEqual(self.app.wait_exit(), 0)
 
 
-class StartupFailureTests(unittest.TestCase):
-    def test_shortcut_held_by_another_program_fails_start_up(self):
-        holder = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "hold_shortcut.py")],
-                                  stdout=subprocess.PIPE, text=True)
-        try:
-            self.assertEqual(holder.stdout.readline().strip(), "holding")
-            app = AppProcess(os.path.join(BUILD, "quillet"))
-            status = app.wait_exit(timeout=30)
-            self.assertIn("Failed to setup app: ", app.stderr())
-            self.assertEqual(status, 101)
-        finally:
+class ShortcutTakenTests(unittest.TestCase):
+    def stop_holder(self, holder):
+        if holder.poll() is None:
             holder.kill()
             holder.wait()
-            holder.stdout.close()
-            wait_shortcut_released()
+        holder.stdout.close()
+
+    def test_shortcut_held_by_another_program_starts_anyway_and_says_so(self):
+        holder = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "hold_shortcut.py")],
+                                  stdout=subprocess.PIPE, text=True)
+        self.addCleanup(wait_shortcut_released)
+        self.addCleanup(self.stop_holder, holder)
+        self.assertEqual(holder.stdout.readline().strip(), "holding")
+        driver = WebDriver(os.path.join(BUILD, "quillet-automation"))
+        # Cleanups run last to first: the holder lets go before the driver
+        # waits for the key to be free.
+        self.addCleanup(driver.quit)
+        self.addCleanup(self.stop_holder, holder)
+        driver.navigate(START_PAGE)
+        note = wait_for(lambda: driver.execute(
+            "const n = document.querySelector('.shortcut-note'); return n && n.textContent"),
+            what="the clipboard strip to explain the missing shortcut")
+        self.assertEqual(note, "No global shortcut: couldn't register the shortcut Ctrl+Shift+V: "
+                               "another program already uses it.")
+        # Another key can still be chosen, and is grabbed.
+        status = driver.call("shell:set_shortcut", {"shortcut": "Ctrl+Alt+V"})
+        self.assertEqual(status, {"ok": True, "value": {"shortcut": "Ctrl+Alt+V", "via": "x11",
+                                                        "handsOn": True, "problem": ""}})
+        self.assertEqual(driver.call("shell:set_shortcut", {"shortcut": "Shift+V"}),
+                         {"ok": False, "error": "not a shortcut: \"Shift+V\" (it needs Ctrl, Alt or Super)"})
 
 
 if __name__ == "__main__":

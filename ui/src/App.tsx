@@ -3,10 +3,14 @@ import {
   invoke,
   openFileDialog,
   openPath,
+  hideNotice,
   openUrl,
+  setShortcut,
+  shortcutStatus,
   type CustomPattern,
   type RedactionMode,
   type SanitizeResult,
+  type ShortcutStatus,
   type UpdateCheckResult,
 } from "./bridge";
 import { checkForUpdate, cleanClipboard, cleanFile, rememberArgs, sanitizeArgs, type Calls } from "./actions";
@@ -23,15 +27,25 @@ import { HelpView } from "./HelpView";
 import { useTransientStatus } from "./hooks/useTransientStatus";
 import { LiveSanitizer } from "./live";
 import { CLEANING_FILE, COPIED, SCANNING_CLIPBOARD, updateChecking } from "./messages";
-import { shortcutLabel } from "./platform";
 import { RegexBuilderView } from "./RegexBuilderView";
 import { shownScore } from "./risk";
 import { SanitizeView } from "./SanitizeView";
-import { pageStorage, readCustomPatterns, readTheme, writeCustomPatterns, writeTheme, type Theme } from "./storage";
+import { askReason, shortcutLine, SHORTCUT_OFF, startAction } from "./shortcut";
+import {
+  pageStorage,
+  readCustomPatterns,
+  readShortcut,
+  readTheme,
+  takeHideNotice,
+  writeCustomPatterns,
+  writeShortcut,
+  writeTheme,
+  type ShortcutChoice,
+  type Theme,
+} from "./storage";
 import { ClipboardStrip, FileStrip, UpdateStrip } from "./Strips";
 
 const calls: Calls = { invoke, openFileDialog };
-const SHORTCUT = shortcutLabel(globalThis.navigator?.userAgent ?? "");
 
 // Opening is best effort: the shell refuses what it may not open, and there
 // is nothing useful to tell the user about that here.
@@ -55,6 +69,10 @@ export function App() {
   const updateStatus = useTransientStatus();
   const [updateResult, setUpdateResult] = useState<UpdateCheckResult | null>(null);
   const [updateRunning, setUpdateRunning] = useState(false);
+  const [shortcutChoice, setShortcutChoice] = useState<ShortcutChoice>(() => readShortcut(pageStorage()));
+  const [shortcutState, setShortcutState] = useState<ShortcutStatus | null>(null);
+  const [askShortcut, setAskShortcut] = useState<string | null>(null);
+  const [clipboardFailed, setClipboardFailed] = useState(false);
 
   const live = useMemo(
     () =>
@@ -83,6 +101,50 @@ export function App() {
   );
   useEffect(() => () => live.cancel(), [live]);
 
+  // The shell binds no key until told which one the user chose; the first
+  // start takes the default only where it can't take paste from terminals.
+  useEffect(() => {
+    (async () => {
+      try {
+        const support = await shortcutStatus();
+        const action = startAction(shortcutChoice, support);
+        if (action.kind === "ask") {
+          setAskShortcut(askReason(support));
+          setShortcutState(await setShortcut(null));
+          return;
+        }
+        if (action.remember && action.shortcut !== null) {
+          writeShortcut(pageStorage(), action.shortcut);
+          setShortcutChoice(action.shortcut);
+        }
+        setShortcutState(await setShortcut(action.shortcut));
+      } catch {
+        // Without the shell there is no shortcut to speak of.
+      }
+    })();
+  }, []);
+
+  // The window hides rather than closes; the first time, say where quillet went.
+  useEffect(() => {
+    const onVisibility = () => {
+      if (document.visibilityState === "hidden" && takeHideNotice(pageStorage())) ignoreFailure(hideNotice());
+    };
+    document.addEventListener("visibilitychange", onVisibility);
+    return () => document.removeEventListener("visibilitychange", onVisibility);
+  }, []);
+
+  async function chooseShortcut(choice: string) {
+    writeShortcut(pageStorage(), choice);
+    setShortcutChoice(choice);
+    setAskShortcut(null);
+    try {
+      setShortcutState(await setShortcut(choice === SHORTCUT_OFF ? null : choice));
+    } catch (reason) {
+      setShortcutState({ shortcut: null, via: "none", handsOn: false, problem: String(reason) });
+    }
+  }
+
+  const shortcut = shortcutLine(shortcutState, shortcutChoice);
   const settings = { sensitivity, mode, customPatterns };
 
   async function copySafePrompt() {
@@ -96,8 +158,11 @@ export function App() {
   }
 
   async function cleanClipboardNow() {
+    setClipboardFailed(false);
     clipboardStatus.show(SCANNING_CLIPBOARD);
-    clipboardStatus.show(await cleanClipboard(calls, settings), CLIPBOARD_STATUS_MS);
+    const outcome = await cleanClipboard(calls, settings);
+    setClipboardFailed(outcome.failed);
+    clipboardStatus.show(outcome.status, CLIPBOARD_STATUS_MS);
   }
 
   async function cleanAFile() {
@@ -135,7 +200,7 @@ export function App() {
           onBack={() => setView("sanitize")}
         />
       )}
-      {view === "help" && <HelpView shortcut={SHORTCUT} updateHost={UPDATE_HOST} onView={setView} />}
+      {view === "help" && <HelpView shortcut={shortcut.shortcut} updateHost={UPDATE_HOST} onView={setView} />}
       {view === "sanitize" && (
         <SanitizeView
           text={text}
@@ -150,7 +215,17 @@ export function App() {
           scanning={scanning}
           copyStatus={copyStatus.text}
           onCopy={copySafePrompt}
-          above={<ClipboardStrip shortcut={SHORTCUT} status={clipboardStatus.text} onClean={cleanClipboardNow} />}
+          above={
+            <ClipboardStrip
+              shortcut={shortcut}
+              choice={shortcutChoice}
+              ask={askShortcut}
+              status={clipboardStatus.text}
+              failed={clipboardFailed}
+              onClean={cleanClipboardNow}
+              onChoose={chooseShortcut}
+            />
+          }
           below={
             <>
               <FileStrip
