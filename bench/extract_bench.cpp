@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/files/extract.hpp"
+#include "app/extract/extract.hpp"
 #include "extract_inputs.hpp"
 
 namespace {

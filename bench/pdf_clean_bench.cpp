@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/files/pdf_clean/clean_pdf.hpp"
+#include "app/pdf_clean/clean_pdf.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "app/commands/json.hpp"
+#include "app/json/json.hpp"
 #include "app/shell/accelerator.hpp"
 
 namespace quillet {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/commands/json.hpp"
+#include "app/json/json.hpp"
 
 namespace quillet {
 
