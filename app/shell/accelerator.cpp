@@ -2,11 +2,10 @@
 
 #include <vector>
 
+#include "app/text/ascii.hpp"
+
 namespace quillet {
 namespace {
-
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string upper(std::string_view text) {
   std::string out;

@@ -89,6 +89,17 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
   const Json& arguments = args != nullptr ? *args : NO_ARGS;
 
   if (shell_.handle(command, arguments, answer)) return;
+  if (command == "clean_file") {
+    // The copy just written may be opened wherever it is: remember it as the
+    // answer passes, on whichever thread gives it.
+    answer = [shell = &shell_, answer = std::move(answer)](CommandReply reply) {
+      if (reply.ok) {
+        const Json* written = find_member(reply.value, "outputPath");
+        if (written != nullptr && written->is_string()) shell->note_written_copy(written->get<std::string>());
+      }
+      answer(std::move(reply));
+    };
+  }
   dispatcher_.dispatch(command, arguments, answer);
 }
 

@@ -46,18 +46,12 @@ void open_url(const Json& args, const ReplyFn& reply) {
   launch_default(url, reply);
 }
 
-void open_path(const Json& args, const ReplyFn& reply) {
-  std::string path;
-  if (!read_string_arg(args, "shell:open_path", "path", reply, path)) return;
-  auto resolved = resolve_under_home(path, g_get_home_dir());
+void open_path(const core::Result<std::string>& resolved, const ReplyFn& reply) {
   if (!resolved.ok()) return reply(CommandReply::failure(resolved.error()));
   launch_default(file_uri(*resolved), reply);
 }
 
-void reveal_item(const Json& args, const ReplyFn& reply) {
-  std::string path;
-  if (!read_string_arg(args, "shell:reveal_item", "path", reply, path)) return;
-  auto resolved = resolve_under_home(path, g_get_home_dir());
+void reveal_item(const core::Result<std::string>& resolved, const ReplyFn& reply) {
   if (!resolved.ok()) return reply(CommandReply::failure(resolved.error()));
 
   // The file manager's D-Bus interface selects the item; without one, open its folder.
@@ -161,13 +155,36 @@ constexpr std::string_view HIDE_NOTICE =
 
 }  // namespace
 
+void ShellServices::note_written_copy(const std::string& path) const {
+  std::lock_guard lock(written_mutex_);
+  written_copies_.insert(path);
+}
+
+core::Result<std::string> ShellServices::openable_path(const std::string& path) const {
+  bool written;
+  {
+    std::lock_guard lock(written_mutex_);
+    written = written_copies_.count(path) > 0;
+  }
+  // Our own copy, still the plain file we wrote (not replaced by a link to elsewhere).
+  if (written && g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR) &&
+      !g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK)) {
+    return path;
+  }
+  return resolve_under_home(path, g_get_home_dir());
+}
+
 bool ShellServices::handle(std::string_view name, const Json& args, const ReplyFn& reply) const {
   if (name == "shell:open_url") {
     open_url(args, reply);
-  } else if (name == "shell:open_path") {
-    open_path(args, reply);
-  } else if (name == "shell:reveal_item") {
-    reveal_item(args, reply);
+  } else if (name == "shell:open_path" || name == "shell:reveal_item") {
+    std::string path;
+    if (!read_string_arg(args, name, "path", reply, path)) return true;
+    if (name == "shell:open_path") {
+      open_path(openable_path(path), reply);
+    } else {
+      reveal_item(openable_path(path), reply);
+    }
   } else if (name == "shell:open_dialog") {
     open_dialog(parent_, args, reply);
   } else if (name == "shell:hide_notice") {

@@ -1,8 +1,9 @@
 // The shell's own services for the interface, carried on the same bridge
 // as the commands under "shell:" names:
 //   shell:open_url    {url}      only mailto:, tel:, http://, https://; no raw spaces or controls
-//   shell:open_path   {path}     only absolute paths inside the home folder, links resolved
-//   shell:reveal_item {path}     shows the item in the file manager; same rule
+//   shell:open_path   {path}     a copy clean_file wrote in this run, wherever it is; otherwise only
+//                                 absolute paths inside the home folder, links resolved
+//   shell:reveal_item {path}     shows the item in the file manager (its folder without one); same rule
 //   shell:open_dialog {title?, filters: [{name, extensions}]}  → a path or null
 //   shell:shortcut_status {}   → {shortcut, via, handsOn, problem}: the global shortcut in force and
 //                                 what this desktop allows
@@ -13,6 +14,9 @@
 
 #include <gtk/gtk.h>
 
+#include <mutex>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "app/commands/dispatcher.hpp"
@@ -31,12 +35,20 @@ class ShellServices {
   void set_shortcut(GlobalShortcut* shortcut) { shortcut_ = shortcut; }
   void set_notifier(NotificationService* notifier) { notifier_ = notifier; }
 
+  // The bridge reports every copy that clean_file wrote, from whichever
+  // thread answers; those may be opened wherever they are.
+  void note_written_copy(const std::string& path) const;
+
   // Handles `name` when it is one of the shell's services and returns true;
   // returns false, without replying, for any other name.
   bool handle(std::string_view name, const Json& args, const ReplyFn& reply) const;
 
  private:
+  core::Result<std::string> openable_path(const std::string& path) const;
+
   GtkWindow* parent_;
+  mutable std::mutex written_mutex_;
+  mutable std::set<std::string> written_copies_;
   GlobalShortcut* shortcut_ = nullptr;
   NotificationService* notifier_ = nullptr;
 };

@@ -5,7 +5,9 @@ import http.server
 import json
 import os
 import select
+import shutil
 import subprocess
+import tempfile
 import sys
 import threading
 import time
@@ -125,6 +127,30 @@ class WebViewTests(unittest.TestCase):
         reply = self.driver.call("shell:open_path", {"path": "/etc/passwd"})
         self.assertEqual(reply["ok"], False)
         self.assertIn("only files in your home folder can be opened", reply["error"])
+
+    def test_the_copy_just_written_can_be_opened_wherever_it_is(self):
+        # Outside the home folder, where nothing else may be opened.
+        folder = tempfile.mkdtemp(dir="/tmp")
+        self.addCleanup(shutil.rmtree, folder)
+        source = os.path.join(folder, "notes.txt")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write("mail a@b.co\n")
+        refused = "only files in your home folder can be opened"
+        for service in ("shell:open_path", "shell:reveal_item"):
+            self.assertIn(refused, self.driver.call(service, {"path": source})["error"])
+        reply = self.driver.call("clean_file", {"path": source, "sensitivity": 60, "mode": "mask",
+                                                "customPatterns": []})
+        written = reply["value"]["outputPath"]
+        for service in ("shell:open_path", "shell:reveal_item"):
+            # No file manager or viewer runs here, so opening itself may fail;
+            # what matters is that the rule lets our own copy through.
+            answer = self.driver.call(service, {"path": written})
+            self.assertNotIn(refused, answer.get("error", ""), service)
+        # The source beside it is still out of reach, and so is a link put in the copy's place.
+        self.assertIn(refused, self.driver.call("shell:open_path", {"path": source})["error"])
+        os.remove(written)
+        os.symlink("/etc/hostname", written)
+        self.assertIn(refused, self.driver.call("shell:open_path", {"path": written})["error"])
 
     def test_no_other_page_loads_beside_the_bridge(self):
         self.addCleanup(self.reload_interface)

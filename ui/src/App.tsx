@@ -5,6 +5,7 @@ import {
   openPath,
   hideNotice,
   openUrl,
+  revealItem,
   setShortcut,
   shortcutStatus,
   type CustomPattern,
@@ -233,6 +234,7 @@ export function App() {
                 outputPath={cleanedPath}
                 onPick={cleanAFile}
                 onOpen={(path) => ignoreFailure(openPath(path))}
+                onReveal={(path) => ignoreFailure(revealItem(path))}
               />
               <UpdateStrip
                 status={updateStatus.text}

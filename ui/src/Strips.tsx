@@ -89,9 +89,10 @@ interface FileStripProps {
   outputPath: string | null;
   onPick(): void;
   onOpen(path: string): void;
+  onReveal(path: string): void;
 }
 
-export function FileStrip({ status, outputPath, onPick, onOpen }: FileStripProps) {
+export function FileStrip({ status, outputPath, onPick, onOpen, onReveal }: FileStripProps) {
   return (
     <div class="strip strip-bordered file-strip">
       <div class="strip-main">
@@ -114,6 +115,9 @@ export function FileStrip({ status, outputPath, onPick, onOpen }: FileStripProps
           <span class="output-path">{outputPath}</span>
           <button type="button" class="small-button" onClick={() => onOpen(outputPath)}>
             Open File
+          </button>
+          <button type="button" class="small-button" onClick={() => onReveal(outputPath)}>
+            Show in Folder
           </button>
         </div>
       )}

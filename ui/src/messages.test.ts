@@ -76,6 +76,10 @@ describe("update strip", () => {
     ["an available update with an empty download", result({ updateAvailable: true, downloadUrl: "" }), null],
     ["no update, even with a download", result({}), null],
     ["no result", null, null],
+    ["a plain-http download", result({ updateAvailable: true, downloadUrl: "http://updates.example/q.tar.gz" }), null],
+    ["a download elsewhere than the web", result({ updateAvailable: true, downloadUrl: "file:///etc/passwd" }), null],
+    ["a download with a login in it", result({ updateAvailable: true, downloadUrl: "https://u:p@updates.example/q" }), null],
+    ["an https download in capitals", result({ updateAvailable: true, downloadUrl: "HTTPS://updates.example/q" }), "HTTPS://updates.example/q"],
   ])("the Download button for %s", (_name, checked, expected) => {
     expect(downloadTarget(checked)).toBe(expected);
   });

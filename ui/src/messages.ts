@@ -48,9 +48,21 @@ export function updateFailed(error: string): string {
   return `Couldn't check for updates: ${error}`;
 }
 
-/** The Download button needs somewhere to send the user. */
+/**
+ * The Download button needs somewhere to send the user, and only ever
+ * offers an https address without a login in it: the manifest is data
+ * from the network.
+ */
 export function downloadTarget(result: UpdateCheckResult | null): string | null {
-  return result?.updateAvailable && result.downloadUrl ? result.downloadUrl : null;
+  if (!result?.updateAvailable || !result.downloadUrl) return null;
+  let url: URL;
+  try {
+    url = new URL(result.downloadUrl);
+  } catch {
+    return null;
+  }
+  if (url.protocol !== "https:" || url.username !== "" || url.password !== "") return null;
+  return result.downloadUrl;
 }
 
 /** A release's date; the manifest may give a full timestamp. */
