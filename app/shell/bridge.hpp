@@ -1,9 +1,11 @@
 // The bridge between the page and the program: one script message handler,
-// "quillet", with replies.
+// "quillet", with replies, in a script world of its own.
 //
-// The page posts {cmd, args}; the answer resolves the page's promise with
-// {ok: true, value} or {ok: false, error: "<text>"}. Calls from pages that
-// are not our own interface are refused. Commands run on the GUI thread
+// The page posts {quillet: "call", id, cmd, args} to its own window; a relay
+// that runs only in the top frame's private world passes it on and posts
+// back {quillet: "reply", id, reply}, where reply is {ok: true, value} or
+// {ok: false, error: "<text>"}. Frames can't reach the handler, and calls
+// while the view shows anything but our own interface are refused. Commands run on the GUI thread
 // in arrival order; answers from worker threads are moved to it before
 // they are sent.
 #pragma once

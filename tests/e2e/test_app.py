@@ -178,6 +178,25 @@ class WebViewTests(unittest.TestCase):
         self.assertTrue(self.driver.call("sanitize_text", {"text": "", "sensitivity": 60, "mode": "mask",
                                                            "customPatterns": []})["ok"])
 
+    def test_frames_of_our_own_page_cannot_reach_the_bridge(self):
+        self.addCleanup(self.reload_interface)
+        # An about:blank frame shares the page's origin. It has no handler of
+        # its own, and the relay ignores what it posts to the page.
+        outcome = self.driver.execute_async(
+            "const done = arguments[0];"
+            "const frame = document.createElement('iframe'); document.body.append(frame);"
+            "const child = frame.contentWindow;"
+            "const own = !!(child.webkit && child.webkit.messageHandlers && child.webkit.messageHandlers.quillet);"
+            "const main = !!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quillet);"
+            "const replies = [];"
+            "addEventListener('message', (e) => { if (e.data && e.data.quillet === 'reply' && e.data.id === 999) replies.push(e.data); });"
+            "child.eval(\"parent.postMessage({quillet: 'call', id: 999, cmd: 'remember_settings',"
+            " args: {sensitivity: 1, mode: 'remove'}}, '*')\");"
+            "setTimeout(() => done({own, main, replies}), 1500);")
+        self.assertEqual(outcome, {"own": False, "main": False, "replies": []})
+        # The page itself still gets answers.
+        self.assertTrue(self.driver.call("remember_settings", {"sensitivity": 60, "mode": "mask"})["ok"])
+
     def reload_interface(self):
         self.driver.navigate(START_PAGE)
         wait_for(lambda: self.driver.execute("return document.readyState") == "complete")

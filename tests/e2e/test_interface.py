@@ -56,7 +56,7 @@ return {
 # Watches the page's own calls on the bridge (passing each one through) and
 # the input events, so timing and arguments can be checked as they happened.
 RECORD = """
-const handler = window.webkit.messageHandlers.quillet;
+const handler = window.quilletBridge;
 if (!window.__recording) {
   const post = handler.postMessage.bind(handler);
   handler.postMessage = (message) => {

@@ -1,7 +1,7 @@
-// The one way the page talks to the native side. The window registers a
-// WebKit script message handler named "quillet" that replies: posting
-// {cmd, args} returns a Promise of an envelope, {ok: true, value} or
-// {ok: false, error}. Commands and shell services share that channel.
+// The one way the page talks to the native side: posting {cmd, args} on
+// window.quilletBridge (see channel.ts) returns a Promise of an envelope,
+// {ok: true, value} or {ok: false, error}. Commands and shell services
+// share that channel.
 
 export type RedactionMode = "mask" | "remove" | "tokenize";
 
@@ -139,12 +139,13 @@ export interface QuilletMessageHandler {
 
 declare global {
   interface Window {
-    webkit?: { messageHandlers?: { quillet?: QuilletMessageHandler } };
+    /** The page's end of the native bridge, installed at start (channel.ts). */
+    quilletBridge?: QuilletMessageHandler;
   }
 }
 
 function messageHandler(): QuilletMessageHandler | undefined {
-  return globalThis.window?.webkit?.messageHandlers?.quillet;
+  return globalThis.window?.quilletBridge;
 }
 
 // A failure from below the envelope (the handler missing, WebKit rejecting
