@@ -124,6 +124,12 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
       answer(std::move(reply));
     };
   }
+  if (command == "sanitize_text" || command == "scan_text") {
+    worker_.post([this, command, arguments = Json(arguments), answer = std::move(answer)] {
+      dispatcher_.dispatch(command, arguments, answer);
+    });
+    return;
+  }
   dispatcher_.dispatch(command, arguments, answer);
 }
 

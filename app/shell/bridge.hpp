@@ -5,7 +5,12 @@
 // that runs only in the top frame's private world passes it on and posts
 // back {quillet: "reply", id, reply}, where reply is {ok: true, value} or
 // {ok: false, error: "<text>"}. Frames can't reach the handler, and calls
-// while the view shows anything but our own interface are refused. Commands run on the GUI thread
+// while the view shows anything but our own interface are refused.
+//
+// The scanning commands run on a worker thread, so a large text never
+// freezes the window; the rest run on the GUI thread in arrival order.
+// Answers from other threads are moved to the GUI thread before they are
+// sent. Commands run on the GUI thread
 // in arrival order; answers from worker threads are moved to it before
 // they are sent.
 #pragma once
@@ -13,6 +18,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/commands/dispatcher.hpp"
+#include "app/shell/command_worker.hpp"
 #include "app/shell/shell_services.hpp"
 
 namespace quillet {
@@ -34,6 +40,8 @@ class Bridge {
   const Dispatcher& dispatcher_;
   const ShellServices& shell_;
   WebKitWebView* view_ = nullptr;
+  // Declared last: destroyed first, so no job outlives what it uses.
+  mutable CommandWorker worker_;
 };
 
 }  // namespace quillet

@@ -45,7 +45,8 @@ return {
   mode: text('[aria-pressed=true]'),
   patternLine: text('.pattern-line span'),
   copyStatus: text('.copy-status'),
-  clipboardStatus: text('.clipboard-status'),
+  // The status keeps its room when empty, so nothing moves when it shows.
+  clipboardStatus: text('.clipboard-status') || null,
   fileStatus: text('.file-status'),
   outputPath: text('.output-path'),
   updateStatus: text('.update-status'),

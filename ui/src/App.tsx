@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useMemo, useState } from "preact/hooks";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import {
   invoke,
   openFileDialog,
@@ -19,6 +19,7 @@ import {
   CLIPBOARD_STATUS_MS,
   COPY_STATUS_MS,
   DEFAULT_SENSITIVITY,
+  LARGE_TEXT_CHARS,
   SAMPLE_PROMPT,
   SANITIZE_DELAY_MS,
   UPDATE_HOST,
@@ -75,12 +76,22 @@ export function App() {
   const [askShortcut, setAskShortcut] = useState<string | null>(null);
   const [clipboardFailed, setClipboardFailed] = useState(false);
 
+  // A large text is scanned only on request; until then the result shown is out of date.
+  const large = text.length > LARGE_TEXT_CHARS;
+  const [largeStale, setLargeStale] = useState(false);
+  const requestedText = useRef<string | null>(null);
+  const currentText = useRef(text);
+  currentText.current = text;
+
   const live = useMemo(
     () =>
       new LiveSanitizer({
         delayMs: SANITIZE_DELAY_MS,
         sanitize: (args) => invoke("sanitize_text", args),
-        onResult: setResult,
+        onResult: (answer) => {
+          setResult(answer);
+          if (requestedText.current !== null && requestedText.current === currentText.current) setLargeStale(false);
+        },
         onScanning: setScanning,
       }),
     [],
@@ -96,10 +107,21 @@ export function App() {
   // The tray and the global shortcut clean with whatever was chosen here last.
   useEffect(() => ignoreFailure(invoke("remember_settings", rememberArgs({ sensitivity, mode }))), [sensitivity, mode]);
 
-  useEffect(
-    () => live.request(sanitizeArgs(text, { sensitivity, mode, customPatterns })),
-    [live, text, sensitivity, mode, customPatterns],
-  );
+  useEffect(() => {
+    if (large) {
+      live.pause();
+      requestedText.current = null;
+      setLargeStale(true);
+      return;
+    }
+    setLargeStale(false);
+    live.request(sanitizeArgs(text, { sensitivity, mode, customPatterns }));
+  }, [live, text, sensitivity, mode, customPatterns, large]);
+
+  function scanNow() {
+    requestedText.current = text;
+    live.runNow(sanitizeArgs(text, { sensitivity, mode, customPatterns }));
+  }
   useEffect(() => () => live.cancel(), [live]);
 
   // The shell binds no key until told which one the user chose; the first
@@ -214,6 +236,10 @@ export function App() {
           onManagePatterns={() => setView("regex")}
           result={result}
           scanning={scanning}
+          stale={scanning || largeStale}
+          largeText={large ? text.length : null}
+          onScanNow={scanNow}
+          onCleanAsFile={cleanAFile}
           copyStatus={copyStatus.text}
           onCopy={copySafePrompt}
           above={

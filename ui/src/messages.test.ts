@@ -4,6 +4,7 @@ import {
   clipboardCleaned,
   customPatternLine,
   downloadTarget,
+  largeTextNote,
   fileCleaned,
   releaseDate,
   updateChecked,
@@ -90,5 +91,14 @@ describe("update strip", () => {
     ["May 2024", "May 2024"],
   ])("release date of %s", (pubDate, expected) => {
     expect(releaseDate(pubDate)).toBe(expected);
+  });
+});
+
+describe("largeTextNote", () => {
+  it("gives the size with digit grouping", () => {
+    expect(largeTextNote(1234567)).toBe(
+      "This text is large (1,234,567 characters), so it is no longer scanned as you type. " +
+        "Scan it now, or clean the file it came from instead.",
+    );
   });
 });

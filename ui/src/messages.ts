@@ -69,3 +69,11 @@ export function downloadTarget(result: UpdateCheckResult | null): string | null 
 export function releaseDate(pubDate: string): string {
   return pubDate.slice(0, 10);
 }
+
+/** Said above the text columns while a text is too large to follow every keystroke. */
+export function largeTextNote(characters: number): string {
+  return (
+    `This text is large (${characters.toLocaleString("en-US")} characters), so it is no longer scanned as you type. ` +
+    "Scan it now, or clean the file it came from instead."
+  );
+}
