@@ -13,7 +13,7 @@ mkdir -p "$work/home"
 
 # A display of our own; Xvfb prints its number when ready.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 read -r -t 30 display_number <&"$display_fd"
