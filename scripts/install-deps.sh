@@ -34,6 +34,7 @@ PACKAGES=(
   libayatana-appindicator3-1
   # the end-to-end suite: a display, a session bus, keys, clipboard, WebDriver
   xvfb
+  weston
   dbus
   xdotool
   xclip

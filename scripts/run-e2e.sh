@@ -27,5 +27,5 @@ export NO_AT_BRIDGE=1 QUILLET_BUILD_DIR="$build" QUILLET_E2E_DIR="$work"
 
 cd "$here/tests/e2e"
 # Every suite by default; or name modules and classes: test_app.WebViewTests
-if [ $# -eq 0 ]; then set -- test_app test_interface test_regex_builder; fi
+if [ $# -eq 0 ]; then set -- test_app test_interface test_regex_builder test_wayland; fi
 dbus-run-session -- /usr/bin/python3 -m unittest -v "$@"
