@@ -189,7 +189,12 @@ struct X11Shortcut::State {
     // to drain, before the grab is back, or it would catch them again.
     x.sync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    take_grab();
+    // Another program may hold the key for a moment while it is free (one
+    // checking whether it could have it); keep trying for a while.
+    for (int attempt = 0; attempt < 40 && !take_grab(); ++attempt) {
+      release_grab();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
 
   // A press of a key that is still down counts as a repeat and doesn't

@@ -22,6 +22,8 @@ from webdriver import WebDriver
 BUILD = os.environ["QUILLET_BUILD_DIR"]
 WORKDIR = os.environ["QUILLET_E2E_DIR"]
 START_PAGE = "quillet://localhost/"
+HIDE_NOTICE = ("quillet keeps running in the tray. Open it again from the tray icon; "
+               "quit from the tray menu or with Ctrl+Q.")
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -239,9 +241,12 @@ class ShippedAppTests(unittest.TestCase):
         self.assertEqual(window_geometry(self.window), (1200, 860))
 
     def test_2_close_hides_and_keeps_running(self):
+        before = len(self.notifications.bodies())
         close_window(self.window)
         self.assertTrue(self.app.running())
         self.assertEqual(tray.item_property("Status"), "Active")
+        # The first hide says where quillet went; later ones don't (test_6 counts on that).
+        self.assertEqual(self.notifications.wait_count(before + 1)[-1]["body"], HIDE_NOTICE)
 
     def test_3_second_launch_shows_the_first_and_exits(self):
         second = AppProcess(os.path.join(BUILD, "quillet"))
@@ -271,6 +276,8 @@ class ShippedAppTests(unittest.TestCase):
         press_keys("ctrl+shift+v")
         wait_for(lambda: get_clipboard() == "mail [Masked_Email_1]", what="the clipboard to be cleaned")
         self.assertEqual(self.notifications.wait_count(before + 1)[-1]["body"], "1 leak cleaned from your clipboard.")
+        # The key is handed on after the notification; the grab is back after that.
+        wait_shortcut_grabbed()
 
         set_clipboard("a@b.co or 555-123-4567")
         press_keys("ctrl+shift+v")
@@ -301,6 +308,47 @@ class ShippedAppTests(unittest.TestCase):
     def test_8_quit_from_the_tray_exits_zero(self):
         tray.click("Quit")
         self.assertEqual(self.app.wait_exit(), 0)
+
+
+class KeyTests(unittest.TestCase):
+    """Escape and Ctrl+W hide the window, Ctrl+Q quits."""
+
+    def test_keys_hide_and_quit(self):
+        app = AppProcess(os.path.join(BUILD, "quillet"))
+        self.addCleanup(app.stop)
+        window = app.wait_window()
+        wait_for(lambda: is_viewable(window), what="the window to show")
+        wait_shortcut_grabbed()  # the page has loaded and set itself up
+        for keys in ("Escape", "ctrl+w"):
+            with self.subTest(keys=keys):
+                subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
+                press_keys(keys)
+                wait_for(lambda: not is_viewable(window), what=f"{keys} to hide the window")
+                self.assertTrue(app.running())
+                tray.click("Open quillet")
+                wait_for(lambda: is_viewable(window), what="the window to come back")
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
+        press_keys("ctrl+q")
+        self.assertEqual(app.wait_exit(), 0)
+
+
+class CommandLineTests(unittest.TestCase):
+    def test_help_and_version_print_and_leave_a_running_instance_alone(self):
+        app = AppProcess(os.path.join(BUILD, "quillet"))
+        self.addCleanup(app.stop)
+        window = app.wait_window()
+        close_window(window)
+        for option, expected in (("--version", "quillet 0.1.1\n"), ("--help", "Usage: quillet [--help | --version]\n")):
+            with self.subTest(option=option):
+                result = subprocess.run([os.path.join(BUILD, "quillet"), option], capture_output=True, text=True,
+                                        timeout=60)
+                self.assertEqual(result.returncode, 0)
+                self.assertTrue(result.stdout.startswith(expected), result.stdout)
+                # The running window stays hidden: nothing was handed over.
+                time.sleep(1)
+                self.assertFalse(is_viewable(window))
+        self.assertIn("Ctrl+Shift+V in a terminal still pastes", subprocess.run(
+            [os.path.join(BUILD, "quillet"), "--help"], capture_output=True, text=True, timeout=60).stdout)
 
 
 class ShortcutTakenTests(unittest.TestCase):
