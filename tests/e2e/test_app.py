@@ -241,12 +241,9 @@ class ShippedAppTests(unittest.TestCase):
         self.assertEqual(window_geometry(self.window), (1200, 860))
 
     def test_2_close_hides_and_keeps_running(self):
-        before = len(self.notifications.bodies())
         close_window(self.window)
         self.assertTrue(self.app.running())
         self.assertEqual(tray.item_property("Status"), "Active")
-        # The first hide says where quillet went; later ones don't (test_6 counts on that).
-        self.assertEqual(self.notifications.wait_count(before + 1)[-1]["body"], HIDE_NOTICE)
 
     def test_3_second_launch_shows_the_first_and_exits(self):
         second = AppProcess(os.path.join(BUILD, "quillet"))
@@ -308,6 +305,25 @@ class ShippedAppTests(unittest.TestCase):
     def test_8_quit_from_the_tray_exits_zero(self):
         tray.click("Quit")
         self.assertEqual(self.app.wait_exit(), 0)
+
+
+class HideNoticeTests(unittest.TestCase):
+    def test_the_first_hide_says_quillet_keeps_running_and_later_ones_dont(self):
+        notifications = Notifications(WORKDIR)
+        self.addCleanup(notifications.stop)
+        # Local storage of its own, where the notice was never given.
+        env = dict(os.environ, XDG_DATA_HOME=tempfile.mkdtemp(dir=WORKDIR))
+        app = AppProcess(os.path.join(BUILD, "quillet"), env=env)
+        self.addCleanup(app.stop)
+        window = app.wait_window()
+        wait_shortcut_grabbed()  # the page has loaded
+        close_window(window)
+        self.assertEqual([n["body"] for n in notifications.wait_count(1)], [HIDE_NOTICE])
+        tray.click("Open quillet")
+        wait_for(lambda: is_viewable(window), what="the window to come back")
+        close_window(window)
+        time.sleep(2)
+        self.assertEqual(len(notifications.bodies()), 1)
 
 
 class KeyTests(unittest.TestCase):

@@ -35,11 +35,15 @@ class WaylandTests(unittest.TestCase):
         wait_for(lambda: os.path.exists(os.path.join(runtime, SOCKET)), timeout=30, what="weston")
         cls.saved_display = os.environ.pop("DISPLAY")
         os.environ["WAYLAND_DISPLAY"] = SOCKET
+        # Local storage of its own: a first start, with no shortcut chosen yet.
+        cls.saved_data_home = os.environ["XDG_DATA_HOME"]
+        os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp(dir=WORKDIR)
         cls.addClassCleanup(cls.restore_display)
 
     @classmethod
     def restore_display(cls):
         os.environ["DISPLAY"] = cls.saved_display
+        os.environ["XDG_DATA_HOME"] = cls.saved_data_home
         os.environ.pop("WAYLAND_DISPLAY", None)
 
     def start_portal(self):
