@@ -30,9 +30,11 @@ PACKAGES=(
   libgtk-3-dev
   libwebkit2gtk-4.1-dev
   libx11-dev
+  libxtst6
   libayatana-appindicator3-1
   # the end-to-end suite: a display, a session bus, keys, clipboard, WebDriver
   xvfb
+  weston
   dbus
   xdotool
   xclip
@@ -45,6 +47,8 @@ PACKAGES=(
   # packaging: dpkg-shlibdeps for the .deb's dependencies
   dpkg-dev
   desktop-file-utils
+  appstream
+  man-db
   # PDF redaction, and the tools that make and check its fixtures
   libqpdf-dev
   qpdf
