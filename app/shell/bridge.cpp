@@ -116,12 +116,12 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
   if (command == "clean_file") {
     // The copy just written may be opened wherever it is: remember it as the
     // answer passes, on whichever thread gives it.
-    answer = [shell = &shell_, answer = std::move(answer)](CommandReply reply) {
-      if (reply.ok) {
-        const Json* written = find_member(reply.value, "outputPath");
+    answer = [shell = &shell_, answer = std::move(answer)](CommandReply result) {
+      if (result.ok) {
+        const Json* written = find_member(result.value, "outputPath");
         if (written != nullptr && written->is_string()) shell->note_written_copy(written->get<std::string>());
       }
-      answer(std::move(reply));
+      answer(std::move(result));
     };
   }
   if (command == "sanitize_text" || command == "scan_text") {

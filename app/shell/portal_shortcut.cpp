@@ -78,12 +78,12 @@ struct PortalShortcut::State {
     pending->id = g_dbus_connection_signal_subscribe(
         bus.get(), PORTAL, "org.freedesktop.portal.Request", "Response", request_path(bus.get(), token).c_str(),
         nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-        +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+        +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* signal,
             gpointer data) {
           auto* p = static_cast<Pending*>(data);
           guint32 response = 2;
           GVariant* results = nullptr;
-          g_variant_get(parameters, "(u@a{sv})", &response, &results);
+          g_variant_get(signal, "(u@a{sv})", &response, &results);
           (p->state->*(p->handler))(response, results);
           g_variant_unref(results);
         },
