@@ -21,6 +21,8 @@ PACKAGES=(
   libcurl4-openssl-dev
   ca-certificates
   openssl
+  # HMAC-SHA-256 for tokenize mode (libcrypto)
+  libssl-dev
   python3
   # file cleaning: ZIP packages, XML parts, PDF text
   libzip-dev

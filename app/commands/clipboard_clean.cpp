@@ -1,5 +1,6 @@
 #include "app/commands/clipboard_clean.hpp"
 
+#include "app/io/token_key.hpp"
 #include "quillet/core/clean.hpp"
 
 namespace quillet {
@@ -24,7 +25,7 @@ core::Result<ClipboardCleanResult> clean_clipboard(ClipboardService& clipboard,
                                                    std::span<const core::CustomPattern> patterns) {
   auto text = clipboard.read_text();
   if (!text.ok()) return core::make_error(text.error());
-  const core::CleanResult cleaned = core::clean_text(*text, sensitivity, mode, patterns);
+  const core::CleanResult cleaned = core::clean_text(*text, sensitivity, mode, patterns, user_token_key());
   ClipboardCleanResult result{cleaned.findings.size(), cleaned.leak_score, false};
   if (cleaned.sanitized != *text) {
     if (auto failed = clipboard.write_text(cleaned.sanitized)) return core::make_error(*failed);
@@ -39,7 +40,7 @@ void clean_clipboard_from_tray(ClipboardService& clipboard, NotificationService&
   const Settings settings = last_settings.get();
   auto text = clipboard.read_text();
   if (!text.ok()) return;
-  const core::CleanResult cleaned = core::clean_text(*text, settings.sensitivity, settings.mode, {});
+  const core::CleanResult cleaned = core::clean_text(*text, settings.sensitivity, settings.mode, {}, user_token_key());
   if (cleaned.sanitized != *text) clipboard.write_text(cleaned.sanitized);  // a failed write is ignored
   notifier.notify(NOTIFICATION_TITLE, clipboard_notification_body(cleaned.findings.size()));
 }

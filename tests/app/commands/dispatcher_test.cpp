@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/commands/commands.hpp"
+#include "app/io/token_key.hpp"
 
 namespace quillet {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(Commands, ModeForms) {
   }
   EXPECT_EQ(answer("sanitize_text",
                    R"({"text":"abc","sensitivity":0,"mode":"tokenize","customPatterns":[{"id":"1","label":"x","pattern":"abc"}]})"),
-            R"({"sanitized":"[TOKEN_017862]","findings":[{"type":"CUSTOM","start":0,"end":3,"customLabel":"x"}],"leakScore":65})");
+            R"({"sanitized":")" + core::tokenize_value("abc", user_token_key()) + R"(","findings":[{"type":"CUSTOM","start":0,"end":3,"customLabel":"x"}],"leakScore":65})");
 }
 
 TEST_F(Commands, RememberSettingsStoresBothValues) {
