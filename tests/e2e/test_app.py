@@ -253,7 +253,7 @@ class ShippedAppTests(unittest.TestCase):
 
     def test_4_tray_menu(self):
         self.assertEqual([(label, enabled) for _id, label, enabled in tray.menu_items()],
-                         [("Open quillet", True), ("Clean Clipboard Now", True), ("Quit", True)])
+                         [("Open quillet", True), ("Clean Clipboard Now", True), ("Restore Clipboard", True), ("Quit", True)])
         self.assertEqual(tray.item_property("Title"), "quillet \u2014 local prompt sanitizer")
 
     def test_5_clean_clipboard_now_with_a_clean_clipboard(self):

@@ -134,7 +134,8 @@ TEST(CleanClipboardCommand, ErrorsCarryTheClipboardPrefix) {
   MemoryClipboard clipboard;
   RecordingNotifier notifier;
   LastSettings settings;
-  CommandServices services{settings, &clipboard, &notifier};
+  ValueVault vault;
+  CommandServices services{settings, vault, &clipboard, &notifier};
   Dispatcher dispatcher;
   install_commands(dispatcher, services);
 
