@@ -59,6 +59,9 @@ PACKAGES=(
   # the DOCX and XLSX cleaner tests read copies back with these
   python3-docx
   python3-openpyxl
+  # LibreOffice makes and renders the document fixtures (places fixtures, the PDF of a cleaned copy).
+  libreoffice-writer-nogui
+  libreoffice-calc-nogui
 )
 
 # The interface is built with Node.js and npm. A machine that has them from
