@@ -5,6 +5,9 @@
 # gone). The build never writes into the source tree, so a read-only
 # checkout builds. STAMP moves only when the mirror or the packages
 # changed, so the Vite build below is not redone for nothing.
+# A script run with -P starts with old policies: IN_LIST needs this one.
+cmake_policy(SET CMP0057 NEW)
+
 foreach(var NPM UI_DIR WORK_DIR STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "npm_ci.cmake: ${var} is not set")
