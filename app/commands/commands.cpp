@@ -4,6 +4,7 @@ namespace quillet {
 
 void install_commands(Dispatcher& dispatcher, CommandServices& services) {
   install_text_commands(dispatcher);
+  install_pattern_commands(dispatcher);
   install_settings_commands(dispatcher, services.last_settings);
   if (services.clipboard != nullptr && services.notifier != nullptr) {
     install_clipboard_commands(dispatcher, *services.clipboard, *services.notifier);
