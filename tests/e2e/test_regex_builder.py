@@ -1,7 +1,7 @@
 """End-to-end checks of the Regex Builder in the real application: the live
-test in the page's engine, warnings and errors, saving into the shared
-pattern list that Sanitize scans with and local storage keeps across a
-restart, and how the view looks in both themes."""
+test in the scanner's own engine (test_pattern), warnings and the scanner's
+refusals, saving into the shared pattern list that Sanitize scans with and
+local storage keeps across a restart, and how the view looks in both themes."""
 import json
 import os
 import re
@@ -75,12 +75,38 @@ class LiveTestTests(RegexBuilderCase):
         self.assertEqual(len(page["marked"]), 500)
         self.assertEqual(self.builder()["details"], 50)
 
-    def test_look_ahead_is_warned_about_but_still_highlighted(self):
-        self.replace("#regex-test", "foobar")
-        self.replace("#regex-pattern", "foo(?=bar)")
-        page = self.settled(lambda b: b["marked"] == ["foo"], "foo to be marked")
-        self.assertEqual(len(page["warnings"]), 1)
-        self.assertTrue(page["warnings"][0].startswith("⚠ Uses lookahead/lookbehind"))
+    def test_look_around_and_back_references_show_the_scanners_refusal(self):
+        self.replace("#regex-test", "foobar aa")
+        self.replace(".regex-label", "Refused")
+        for pattern, message in (("foo(?=bar)", "regex: look-ahead is not supported"),
+                                 ("(?<=foo)bar", "regex: look-behind is not supported"),
+                                 ("(a)\\1", "regex: back-references are not supported")):
+            with self.subTest(pattern=pattern):
+                self.replace("#regex-pattern", pattern)
+                page = self.settled(lambda b: b["error"] == "Syntax error: " + message, "the scanner's refusal")
+                self.assertEqual((page["marked"], page["warnings"]), ([], []))
+                self.assertTrue(self.driver.execute("return document.querySelector('.regex-save').disabled"))
+
+    def test_non_ascii_text_is_marked_where_the_scanner_matched(self):
+        # Byte offsets from the engine become the page's UTF-16 offsets: a
+        # two-byte and a four-byte character before the match, and \b
+        # seeing é as a word character.
+        self.replace("#regex-test", "é😀 ORD-12345 éx x")
+        self.replace("#regex-pattern", "ORD-\\d{5}|\\bx")
+        page = self.settled(lambda b: b["marked"], "the marks")
+        self.assertEqual(page["marked"], ["ORD-12345", "x"])
+        self.assertEqual(self.driver.execute(
+            "return [...document.querySelector('.regex-highlight').childNodes].map((n) => n.textContent)"),
+            ["é😀 ", "ORD-12345", " éx ", "x"])
+
+    def test_a_catastrophic_pattern_does_not_stall_the_page(self):
+        # The scanner's engine is linear, so this answers at once and the
+        # page stays responsive while it runs off the window's thread.
+        self.replace("#regex-pattern", "(a+)+$")
+        self.driver.execute("document.querySelector('#regex-test').value = 'a'.repeat(30) + 'b';"
+                            "document.querySelector('#regex-test').dispatchEvent(new Event('input', {bubbles: true}))")
+        page = self.settled(lambda b: b["warnings"] and b["matches"].strip().lower() == "matches", "the answer")
+        self.assertEqual(page["marked"], [])
 
     def test_a_syntax_error_replaces_the_warnings_and_blocks_saving(self):
         self.replace("#regex-pattern", "(a+)+(")
@@ -185,7 +211,7 @@ class LookTests(RegexBuilderCase):
     def test_the_view_in_both_themes(self):
         os.makedirs(SHOTS, exist_ok=True)
         # Marks, a warning and a named group all at once.
-        self.replace("#regex-pattern", "(?<user>[\\w.+]+)@(?=[\\w-]+\\.)")
+        self.replace("#regex-pattern", "(?<user>[\\w.+]+)@([\\w-]+\\.)+")
         self.settled(lambda b: b["warnings"] and len(b["marked"]) == 2, "marks and the warning")
         for theme in ("dark", "light"):
             with self.subTest(theme=theme):
