@@ -51,7 +51,7 @@ class CommandArgs {
   template <class Decode, class T>
   auto read_or(std::string_view key, Decode decode, T fallback) const
       -> decltype(decode(std::declval<const Json&>())) {
-    if (find_member(args_, key) == nullptr) return std::move(fallback);
+    if (find_member(args_, key) == nullptr) return fallback;
     return read(key, decode);
   }
 

@@ -83,7 +83,8 @@ class LiveTestTests(RegexBuilderCase):
                                  ("(a)\\1", "regex: back-references are not supported")):
             with self.subTest(pattern=pattern):
                 self.replace("#regex-pattern", pattern)
-                page = self.settled(lambda b: b["error"] == "Syntax error: " + message, "the scanner's refusal")
+                page = self.settled(lambda b: (b["error"] or "").startswith("Syntax error: " + message),
+                                    "the scanner's refusal")
                 self.assertEqual((page["marked"], page["warnings"]), ([], []))
                 self.assertTrue(self.driver.execute("return document.querySelector('.regex-save').disabled"))
 

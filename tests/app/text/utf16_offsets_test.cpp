@@ -39,10 +39,11 @@ TEST(Utf16Offsets, AgreesWithAPlainCountAcrossManyCheckpoints) {
   const Utf16Offsets utf16(text);
   std::size_t units = 0;
   for (std::size_t byte = 0; byte <= text.size(); ++byte) {
-    const auto lead = byte < text.size() ? static_cast<unsigned char>(text[byte]) : 0;
+    const unsigned lead = byte < text.size() ? static_cast<unsigned char>(text[byte]) : 0U;
     const bool boundary = byte == text.size() || (lead & 0xC0U) != 0x80U;
-    if (boundary) ASSERT_EQ(utf16(byte), units) << "byte " << byte;
-    if (byte < text.size() && boundary) units += lead >= 0xF0U ? 2 : 1;
+    if (!boundary) continue;
+    ASSERT_EQ(utf16(byte), units) << "byte " << byte;
+    if (byte < text.size()) units += lead >= 0xF0U ? 2 : 1;
   }
 }
 
