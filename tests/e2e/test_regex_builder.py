@@ -49,6 +49,15 @@ class RegexBuilderCase(InterfaceCase):
         self.driver.send_keys(field, SELECT_ALL)
         self.driver.send_keys(field, BACKSPACE + text)
 
+    def set_value(self, selector, text):
+        """For text WebDriver cannot type (characters beyond the BMP): set it and report the edit."""
+        self.driver.execute("const field = document.querySelector(arguments[0]); field.value = arguments[1];"
+                            "field.dispatchEvent(new Event('input', {bubbles: true}))", selector, text)
+
+    def save_enabled(self):
+        wait_for(lambda: self.driver.execute("return !document.querySelector('.regex-save').disabled"),
+                 what="the save button")
+
     def settled(self, check, what):
         return wait_for(lambda: (lambda b: b if check(b) else None)(self.builder()), what=what)
 
@@ -92,7 +101,7 @@ class LiveTestTests(RegexBuilderCase):
         # Byte offsets from the engine become the page's UTF-16 offsets: a
         # two-byte and a four-byte character before the match, and \b
         # seeing é as a word character.
-        self.replace("#regex-test", "é😀 ORD-12345 éx x")
+        self.set_value("#regex-test", "é😀 ORD-12345 éx x")
         self.replace("#regex-pattern", "ORD-\\d{5}|\\bx")
         page = self.settled(lambda b: b["marked"], "the marks")
         self.assertEqual(page["marked"], ["ORD-12345", "x"])
@@ -104,8 +113,7 @@ class LiveTestTests(RegexBuilderCase):
         # The scanner's engine is linear, so this answers at once and the
         # page stays responsive while it runs off the window's thread.
         self.replace("#regex-pattern", "(a+)+$")
-        self.driver.execute("document.querySelector('#regex-test').value = 'a'.repeat(30) + 'b';"
-                            "document.querySelector('#regex-test').dispatchEvent(new Event('input', {bubbles: true}))")
+        self.set_value("#regex-test", "a" * 30 + "b")
         page = self.settled(lambda b: b["warnings"] and b["matches"].strip().lower() == "matches", "the answer")
         self.assertEqual(page["marked"], [])
 
@@ -152,8 +160,7 @@ class SavingTests(RegexBuilderCase):
     def save(self, pattern, label):
         self.replace("#regex-pattern", pattern)
         self.replace(".regex-label", label)
-        wait_for(lambda: self.driver.execute("return !document.querySelector('.regex-save').disabled"),
-                 what="the save button")
+        self.save_enabled()
         self.driver.click(self.driver.find(".regex-save"))
 
     def test_saving_twice_keeps_one_pattern_and_says_updated(self):
@@ -166,6 +173,10 @@ class SavingTests(RegexBuilderCase):
         self.assertEqual(first, {"id": first["id"], "label": "Order Ref", "pattern": "ORD-\\d{5}"})
 
         self.driver.click(self.button("i"))
+        # New flags are tested by the scanner before the pattern may be saved.
+        wait_for(lambda: self.driver.execute("return [...document.querySelectorAll('.regex-flag.is-active')]"
+                                             ".map((e) => e.textContent)") == ["i"], what="the flag")
+        self.save_enabled()
         self.driver.click(self.driver.find(".regex-save"))
         page = self.settled(lambda b: b["status"].startswith("Updated"), "the updated status")
         self.assertEqual(page["status"], 'Updated — "Order Ref" is active in Sanitize.')
