@@ -28,7 +28,7 @@ void BM_CleanText(benchmark::State& state) {
   const std::string& text = corpus();
   std::size_t findings = 0;
   for (auto _ : state) {
-    auto result = quillet::core::clean_text(text, sensitivity, quillet::core::RedactionMode::Mask, patterns);
+    auto result = quillet::core::clean_text(text, sensitivity, quillet::core::RedactionMode::Mask, patterns, quillet::core::TokenKey{});
     findings = result.findings.size();
     benchmark::DoNotOptimize(result);
   }

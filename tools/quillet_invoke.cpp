@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   }
 
   quillet::LastSettings last_settings;
-  quillet::CommandServices services{last_settings};
+  quillet::ValueVault vault;
+  quillet::CommandServices services{last_settings, vault};
   quillet::Dispatcher dispatcher;
   quillet::install_program_commands(dispatcher, services);
 

@@ -13,6 +13,7 @@
 #include "app/json/json.hpp"
 #include "app/commands/platform.hpp"
 #include "app/commands/state.hpp"
+#include "app/vault/value_vault.hpp"
 #include "quillet/core/types.hpp"
 
 namespace quillet {
@@ -36,12 +37,21 @@ core::Result<ClipboardCleanResult> clean_clipboard(ClipboardService& clipboard,
                                                    NotificationService& notifier,
                                                    core::Sensitivity sensitivity,
                                                    core::RedactionMode mode,
-                                                   std::span<const core::CustomPattern> patterns);
+                                                   std::span<const core::CustomPattern> patterns,
+                                                   ValueVault* vault = nullptr);
 
 // The tray item's and the global shortcut's cleaning: the remembered
 // settings, no custom patterns, no error reported. Safe to call from any
 // thread.
+// A cleaning that changed the clipboard is remembered in `vault`, when given.
 void clean_clipboard_from_tray(ClipboardService& clipboard, NotificationService& notifier,
-                               const LastSettings& last_settings);
+                               const LastSettings& last_settings, ValueVault* vault = nullptr);
+
+// "Restored 2 values on your clipboard.", "No remembered values to restore."
+std::string restore_notification_body(std::uint64_t restored, bool remembered);
+
+// The tray item's and the shortcut's restore: the clipboard's text gets the
+// values of the most recent remembered prompt back. Silent on failure.
+void restore_clipboard_from_tray(ClipboardService& clipboard, NotificationService& notifier, ValueVault& vault);
 
 }  // namespace quillet

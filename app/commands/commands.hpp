@@ -6,6 +6,7 @@
 #include "app/commands/dispatcher.hpp"
 #include "app/commands/platform.hpp"
 #include "app/commands/state.hpp"
+#include "app/vault/value_vault.hpp"
 
 namespace quillet {
 
@@ -13,6 +14,8 @@ namespace quillet {
 // and keeps it alive as long as the dispatcher.
 struct CommandServices {
   LastSettings& last_settings;
+  // The placeholders of the prompts cleaned while the program runs.
+  ValueVault& vault;
   // Desktop services; the commands that need them are installed only when
   // they are present (quillet-invoke runs without a desktop).
   ClipboardService* clipboard = nullptr;
@@ -36,7 +39,11 @@ void install_file_commands(Dispatcher& dispatcher);
 
 // clean_clipboard.
 void install_clipboard_commands(Dispatcher& dispatcher, ClipboardService& clipboard,
-                                NotificationService& notifier);
+                                NotificationService& notifier, ValueVault& vault);
+
+// remember_prompt, restore_text, list_remembered_prompts, forget_values,
+// set_forget_after.
+void install_vault_commands(Dispatcher& dispatcher, ValueVault& vault);
 
 // The commands of this library: the text commands, test_pattern, remember_settings and,
 // with desktop services, clean_clipboard. The program's whole table is

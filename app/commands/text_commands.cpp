@@ -4,6 +4,7 @@
 #include "app/json/first_error.hpp"
 #include "app/json/json_args.hpp"
 #include "app/json/results.hpp"
+#include "app/io/token_key.hpp"
 #include "quillet/core/clean.hpp"
 #include "quillet/core/detect.hpp"
 #include "quillet/core/score.hpp"
@@ -19,7 +20,7 @@ void install_text_commands(Dispatcher& dispatcher) {
     if (auto error = first_error(text, sensitivity, mode, patterns)) {
       return reply(CommandReply::failure(*error));
     }
-    core::CleanResult cleaned = core::clean_text(*text, *sensitivity, *mode, *patterns);
+    core::CleanResult cleaned = core::clean_text(*text, *sensitivity, *mode, *patterns, user_token_key());
     reply(CommandReply::success(to_json(SanitizeResult{
         std::move(cleaned.sanitized), std::move(cleaned.findings), cleaned.leak_score})));
   });

@@ -2,6 +2,7 @@
 
 #include "app/document_clean/package_text_parts.hpp"
 #include "app/document_clean/text_cleaner.hpp"
+#include "app/io/token_key.hpp"
 #include "app/document_clean/word_part_rewrite.hpp"
 #include "app/document_clean/xml_text_rewrite.hpp"
 #include "app/io/file_io.hpp"
@@ -55,7 +56,7 @@ core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core
     return core::make_error("couldn't parse DOCX: the package has no " + std::string(MAIN_DOCUMENT));
   }
 
-  TextCleaner cleaner(sensitivity, mode, custom_patterns);
+  TextCleaner cleaner(sensitivity, mode, custom_patterns, user_token_key());
   const EntryRewriteFor rewrite_for = [&cleaner](std::string_view name) { return docx_part_rewrite(name, cleaner); };
   auto package = rewrite_package(*archive, rewrite_for,
                                  PackageMessages{.read_entry = "couldn't parse DOCX: ",

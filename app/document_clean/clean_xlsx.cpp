@@ -4,6 +4,7 @@
 #include "app/document_clean/sheet_part_rewrite.hpp"
 #include "app/document_clean/sheet_renames.hpp"
 #include "app/document_clean/text_cleaner.hpp"
+#include "app/io/token_key.hpp"
 #include "app/document_clean/xml_text_rewrite.hpp"
 #include "app/io/file_io.hpp"
 #include "app/package/package_rewrite.hpp"
@@ -55,7 +56,7 @@ core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core
   auto archive = ZipArchive::open_bytes(std::move(bytes).value());
   if (!archive.ok()) return core::make_error("couldn't open spreadsheet: " + archive.error());
 
-  TextCleaner cleaner(sensitivity, mode, custom_patterns);
+  TextCleaner cleaner(sensitivity, mode, custom_patterns, user_token_key());
   // Sheet names first: every formula that refers to a renamed sheet follows it.
   std::vector<std::string> sheet_names;
   if (archive->find(WORKBOOK)) {

@@ -22,7 +22,15 @@ std::string TextCleaner::replace(const core::Finding& finding, std::string_view 
   const auto kind = static_cast<std::size_t>(finding.type);
   auto [slot, added] = numbers_.try_emplace({kind, std::string(value)}, 0);
   if (added) slot->second = ++last_number_[kind];
-  return core::replacement_text(finding, value, mode_, slot->second);
+  std::string replacement = core::replacement_text(finding, value, mode_, slot->second, token_key_);
+  if (mode_ == core::RedactionMode::Tokenize) {
+    for (std::uint32_t attempt = 1;; ++attempt) {
+      auto [known, fresh] = token_values_.try_emplace(replacement, value);
+      if (fresh || known->second == value) break;
+      replacement = core::tokenize_value(value, token_key_, attempt);
+    }
+  }
+  return replacement;
 }
 
 std::string TextCleaner::clean(std::string_view text, std::string_view place) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/document_clean/cleaned_document.hpp"
+#include "quillet/core/segments.hpp"
 #include "quillet/core/types.hpp"
 
 namespace quillet {
@@ -24,8 +25,8 @@ namespace quillet {
 class TextCleaner {
  public:
   TextCleaner(core::Sensitivity sensitivity, core::RedactionMode mode,
-              std::span<const core::CustomPattern> custom_patterns)
-      : sensitivity_(sensitivity), mode_(mode), custom_patterns_(custom_patterns) {}
+              std::span<const core::CustomPattern> custom_patterns, const core::TokenKey& token_key)
+      : sensitivity_(sensitivity), mode_(mode), custom_patterns_(custom_patterns), token_key_(token_key) {}
 
   // The findings of `text`, sorted and free of overlaps; nothing is kept yet.
   std::vector<core::Finding> scan(std::string_view text) const;
@@ -45,11 +46,15 @@ class TextCleaner {
   core::Sensitivity sensitivity_;
   core::RedactionMode mode_;
   std::span<const core::CustomPattern> custom_patterns_;
+  core::TokenKey token_key_;
   std::vector<core::Finding> findings_;
   std::vector<PlaceCount> places_;
   // Per kind (custom patterns share one): value -> its number.
   std::map<std::pair<std::size_t, std::string>, std::uint32_t> numbers_;
   std::map<std::size_t, std::uint32_t> last_number_;
+  // Tokenize mode: each token given out -> its value, so that two values of
+  // one document never share a token.
+  std::map<std::string, std::string, std::less<>> token_values_;
 };
 
 }  // namespace quillet

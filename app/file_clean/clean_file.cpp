@@ -8,6 +8,7 @@
 #include "app/io/file_io.hpp"
 #include "app/io/work_progress.hpp"
 #include "app/io/file_name.hpp"
+#include "app/io/token_key.hpp"
 #include "app/text/utf8.hpp"
 #include "quillet/core/clean.hpp"
 
@@ -51,7 +52,7 @@ core::Result<Cleaned> clean_as_text(const std::filesystem::path& path, const std
                                     std::span<const core::CustomPattern> custom_patterns) {
   auto text = read_file_text(path);
   if (!text.ok()) return make_error(text.error());
-  core::CleanResult cleaned = core::clean_text(text->text, sensitivity, mode, custom_patterns);
+  core::CleanResult cleaned = core::clean_text(text->text, sensitivity, mode, custom_patterns, user_token_key());
   std::vector<PlaceCount> places;
   if (!cleaned.findings.empty()) places.push_back({"text", cleaned.findings.size()});
   CleanedFile file{std::move(cleaned.sanitized), cleaned.findings.size(), cleaned.leak_score, std::move(places)};

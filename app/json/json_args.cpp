@@ -141,6 +141,23 @@ core::Result<core::Sensitivity> decode_sensitivity(const Json& value) {
   return invalid_type(value, "u8");
 }
 
+core::Result<std::optional<std::uint64_t>> decode_prompt_id(const Json& value) {
+  if (value.is_null()) return std::optional<std::uint64_t>{};
+  if (value.is_number_unsigned()) return std::optional<std::uint64_t>{value.get<std::uint64_t>()};
+  if (value.is_number_integer()) return make_error("invalid value: " + unexpected(value) + ", expected u64");
+  return invalid_type(value, "u64 or null");
+}
+
+core::Result<std::uint32_t> decode_idle_minutes(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto n = value.get<std::uint64_t>();
+    if (n >= 1 && n <= 1440) return static_cast<std::uint32_t>(n);
+  } else if (!value.is_number_integer()) {
+    return invalid_type(value, "minutes from 1 to 1440");
+  }
+  return make_error("invalid value: " + unexpected(value) + ", expected minutes from 1 to 1440");
+}
+
 core::Result<core::RedactionMode> decode_mode(const Json& value) {
   if (value.is_string()) return mode_named(value.get<std::string>());
   if (value.is_object()) {

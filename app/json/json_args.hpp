@@ -7,6 +7,7 @@
 // which the dispatcher puts after its "invalid args ..." prefix.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,10 @@ core::Result<std::optional<std::string>> decode_optional_string(const Json& valu
 core::Result<core::Sensitivity> decode_sensitivity(const Json& value);
 core::Result<core::RedactionMode> decode_mode(const Json& value);
 core::Result<std::vector<core::CustomPattern>> decode_custom_patterns(const Json& value);
+// A remembered prompt's id, or null for "the most recent".
+core::Result<std::optional<std::uint64_t>> decode_prompt_id(const Json& value);
+// How many idle minutes before remembered values are forgotten: 1 to 1440.
+core::Result<std::uint32_t> decode_idle_minutes(const Json& value);
 
 // {"type":..,"start":..,"end":..} plus "customLabel" only on custom findings.
 Json finding_to_json(const core::Finding& finding);

@@ -43,7 +43,7 @@ void clean_attachments(QPDF& doc, core::Sensitivity sensitivity,
     if (readable && bytes.empty()) continue;
     if (readable && is_text(bytes)) {
       core::CleanResult cleaned =
-          core::clean_text(bytes, sensitivity, core::RedactionMode::Mask, custom_patterns);
+          core::clean_text(bytes, sensitivity, core::RedactionMode::Mask, custom_patterns, core::TokenKey{});
       if (cleaned.findings.empty()) continue;
       replace_content(object, cleaned.sanitized);
       found.add(PLACE_ATTACHMENTS, cleaned.findings);

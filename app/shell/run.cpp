@@ -63,12 +63,19 @@ class Application {
     }
     set_default_icon();
     shortcut_ = std::make_unique<GlobalShortcut>(
-        [this] { clean_clipboard_from_tray(clipboard_, notifications_, last_settings_); });
+        [this] { clean_clipboard_from_tray(clipboard_, notifications_, last_settings_, &vault_); });
     shell_.set_shortcut(shortcut_.get());
     shell_.set_notifier(&notifications_);
     main_window_ = create_main_window(app_, context_, bridge_, options_.allow_automation);
     shell_.set_parent(main_window_.window);
     g_application_hold(G_APPLICATION(app_));  // hidden or not, we stay until Quit
+    // Remembered values go once idle, whether or not anything asks for them.
+    g_timeout_add_seconds(
+        30, +[](gpointer vault) -> gboolean {
+          static_cast<ValueVault*>(vault)->forget_if_idle();
+          return G_SOURCE_CONTINUE;
+        },
+        &vault_);
     if (auto failed = setup()) {
       std::fprintf(stderr, "Failed to setup app: %s\n", failed->c_str());
       std::fflush(stderr);
@@ -81,7 +88,8 @@ class Application {
   std::optional<std::string> setup() {
     auto tray = Tray::build(context_.icon_png,
                             TrayActions{[this] { show_main_window(main_window_); },
-                                        [this] { clean_clipboard_from_tray(clipboard_, notifications_, last_settings_); },
+                                        [this] { clean_clipboard_from_tray(clipboard_, notifications_, last_settings_, &vault_); },
+                                        [this] { restore_clipboard_from_tray(clipboard_, notifications_, vault_); },
                                         [this] { quit(); }});
     if (!tray.ok()) return tray.error();
     tray_ = std::move(tray.value());
@@ -102,9 +110,10 @@ class Application {
   AppContext context_;
   RunOptions options_;
   LastSettings last_settings_;
+  ValueVault vault_;  // wiped when the program ends
   GtkClipboardService clipboard_;
   DesktopNotifications notifications_;
-  CommandServices services_{last_settings_, &clipboard_, &notifications_};
+  CommandServices services_{last_settings_, vault_, &clipboard_, &notifications_};
   Dispatcher dispatcher_;
   GtkApplication* app_ = nullptr;
   MainWindow main_window_;

@@ -87,6 +87,8 @@ Tray::~Tray() = default;
 void Tray::activate(std::string_view id) const {
   if (id == "clean_clipboard") {
     if (state_->actions.clean_clipboard) state_->actions.clean_clipboard();
+  } else if (id == "restore_clipboard") {
+    if (state_->actions.restore_clipboard) state_->actions.restore_clipboard();
   } else if (id == "open") {
     if (state_->actions.open) state_->actions.open();
   } else if (id == "quit") {

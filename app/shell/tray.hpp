@@ -18,6 +18,7 @@ namespace quillet {
 struct TrayActions {
   std::function<void()> open;             // show_main_window
   std::function<void()> clean_clipboard;  // clean_clipboard_from_tray
+  std::function<void()> restore_clipboard;  // restore_clipboard_from_tray
   std::function<void()> quit;             // exit with status 0
 };
 
@@ -29,6 +30,7 @@ struct TrayItem {
 inline constexpr TrayItem TRAY_ITEMS[] = {
     {"open", "Open quillet"},
     {"clean_clipboard", "Clean Clipboard Now"},
+    {"restore_clipboard", "Restore Clipboard"},
     {"quit", "Quit"},
 };
 

@@ -7,10 +7,10 @@
 namespace quillet::core {
 
 CleanResult clean_text(std::string_view text, Sensitivity sensitivity, RedactionMode mode,
-                       std::span<const CustomPattern> custom_patterns) {
+                       std::span<const CustomPattern> custom_patterns, const TokenKey& token_key) {
   CleanResult result;
   result.findings = scan_text(text, sensitivity, custom_patterns);
-  result.sanitized = join_segments(text, result.findings, mode);
+  result.sanitized = join_segments(text, result.findings, mode, token_key);
   result.leak_score = leak_score(result.findings);
   return result;
 }

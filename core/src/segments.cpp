@@ -1,10 +1,13 @@
 #include "quillet/core/segments.hpp"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <unicode/uchar.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 
 #include "regex/utf8.hpp"
 
@@ -62,14 +65,24 @@ std::string placeholder_name(std::string_view label) {
 // for each finding, in order, never with an empty plain stretch.
 template <class OnPlain, class OnReplacement>
 void walk_segments(std::string_view text, std::span<const Finding> findings, RedactionMode mode,
-                   OnPlain&& on_plain, OnReplacement&& on_replacement) {
+                   const TokenKey& token_key, OnPlain&& on_plain, OnReplacement&& on_replacement) {
   std::array<std::uint32_t, FINDING_TYPE_COUNT> counters{};
+  std::map<std::string, std::string, std::less<>> value_of_token;  // tokenize mode only
   std::size_t cursor = 0;
   for (const Finding& finding : findings) {
     if (cursor < finding.start) on_plain(text.substr(cursor, finding.start - cursor));
     const std::uint32_t n = ++counters[static_cast<std::size_t>(finding.type)];
-    std::string replacement =
-        replacement_text(finding, text.substr(finding.start, finding.end - finding.start), mode, n);
+    const std::string_view value = text.substr(finding.start, finding.end - finding.start);
+    std::string replacement = replacement_text(finding, value, mode, n, token_key);
+    if (mode == RedactionMode::Tokenize) {
+      // A token already standing for another value of this text is taken:
+      // ask again until the token is free or is this value's own.
+      for (std::uint32_t attempt = 1;; ++attempt) {
+        auto [slot, added] = value_of_token.try_emplace(replacement, value);
+        if (added || slot->second == value) break;
+        replacement = tokenize_value(value, token_key, attempt);
+      }
+    }
     on_replacement(std::move(replacement), finding.type);
     cursor = finding.end;
   }
@@ -78,8 +91,17 @@ void walk_segments(std::string_view text, std::span<const Finding> findings, Red
 
 }  // namespace
 
+std::array<std::uint8_t, 32> hmac_sha256(std::span<const std::uint8_t> key, std::string_view message) {
+  std::array<std::uint8_t, 32> digest{};
+  unsigned int length = 0;
+  // One-shot HMAC over memory cannot fail with SHA-256 and a valid buffer.
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+       reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest.data(), &length);
+  return digest;
+}
+
 std::string replacement_text(const Finding& finding, std::string_view value, RedactionMode mode,
-                             std::uint32_t number) {
+                             std::uint32_t number, const TokenKey& token_key, std::uint32_t attempt) {
   switch (mode) {
     case RedactionMode::Mask: {
       const std::string name = finding.custom_label ? placeholder_name(*finding.custom_label)
@@ -89,27 +111,28 @@ std::string replacement_text(const Finding& finding, std::string_view value, Red
     case RedactionMode::Remove:
       return {};
     case RedactionMode::Tokenize:
-      return tokenize_value(value);
+      return tokenize_value(value, token_key, attempt);
   }
   return {};
 }
 
-std::string tokenize_value(std::string_view value) {
-  std::uint32_t h = 0;  // unsigned arithmetic gives the two's-complement wrap-around
-  for (const char b : value) h = h * 31u + static_cast<unsigned char>(b);
-  const auto signed_h = static_cast<std::int32_t>(h);
-  const std::uint32_t u = signed_h < 0 ? 0u - h : h;
-  char hex[16];
-  const int digits = std::snprintf(hex, sizeof hex, "%x", u);
-  std::string six = digits >= 6 ? std::string(hex, 6) : std::string(static_cast<std::size_t>(6 - digits), '0') + hex;
-  return "[TOKEN_" + six + "]";
+std::string tokenize_value(std::string_view value, const TokenKey& token_key, std::uint32_t attempt) {
+  std::string message(value);
+  if (attempt > 0) {
+    message += '\0';
+    for (int shift = 24; shift >= 0; shift -= 8) message += static_cast<char>((attempt >> shift) & 0xffu);
+  }
+  const auto digest = hmac_sha256(token_key.bytes, message);
+  char hex[7];
+  std::snprintf(hex, sizeof hex, "%02x%02x%02x", digest[0], digest[1], digest[2]);
+  return "[TOKEN_" + std::string(hex, 6) + "]";
 }
 
 std::vector<Segment> build_segments(std::string_view text, std::span<const Finding> findings,
-                                    RedactionMode mode) {
+                                    RedactionMode mode, const TokenKey& token_key) {
   std::vector<Segment> segments;
   walk_segments(
-      text, findings, mode,
+      text, findings, mode, token_key,
       [&](std::string_view plain) { segments.push_back({std::string(plain), false, std::nullopt}); },
       [&](std::string replacement, FindingType type) {
         segments.push_back({std::move(replacement), true, type});
@@ -118,11 +141,11 @@ std::vector<Segment> build_segments(std::string_view text, std::span<const Findi
 }
 
 std::string join_segments(std::string_view text, std::span<const Finding> findings,
-                          RedactionMode mode) {
+                          RedactionMode mode, const TokenKey& token_key) {
   std::string joined;
   joined.reserve(text.size());
   walk_segments(
-      text, findings, mode, [&](std::string_view plain) { joined.append(plain); },
+      text, findings, mode, token_key, [&](std::string_view plain) { joined.append(plain); },
       [&](const std::string& replacement, FindingType) { joined.append(replacement); });
   return joined;
 }

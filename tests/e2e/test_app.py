@@ -3,6 +3,8 @@ bridge, the tray, the global shortcut, the clipboard and notifications.
 Run by scripts/run-e2e.sh under Xvfb inside one dbus-run-session."""
 import http.server
 import json
+import hashlib
+import hmac
 import os
 import select
 import shutil
@@ -28,14 +30,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def token(value):
-    """The tokenize mode's replacement, computed independently of the program."""
-    h = 0
-    for byte in value.encode():
-        h = (h * 31 + byte) & 0xFFFFFFFF
-    if h >= 2**31:
-        h -= 2**32
-    digits = "%x" % abs(h)
-    return "[TOKEN_" + (digits.zfill(6) if len(digits) < 6 else digits[:6]) + "]"
+    """The tokenize mode's replacement, computed independently of the program:
+    HMAC-SHA-256 under the key the program made in this run's data folder."""
+    with open(os.path.join(os.environ["XDG_DATA_HOME"], "quillet", "token.key"), "rb") as key_file:
+        key = key_file.read()
+    return "[TOKEN_" + hmac.new(key, value.encode(), hashlib.sha256).hexdigest()[:6] + "]"
 
 
 class LocalSite:
@@ -253,7 +252,7 @@ class ShippedAppTests(unittest.TestCase):
 
     def test_4_tray_menu(self):
         self.assertEqual([(label, enabled) for _id, label, enabled in tray.menu_items()],
-                         [("Open quillet", True), ("Clean Clipboard Now", True), ("Quit", True)])
+                         [("Open quillet", True), ("Clean Clipboard Now", True), ("Restore Clipboard", True), ("Quit", True)])
         self.assertEqual(tray.item_property("Title"), "quillet \u2014 local prompt sanitizer")
 
     def test_5_clean_clipboard_now_with_a_clean_clipboard(self):

@@ -98,6 +98,26 @@ export interface Commands {
     args: { sensitivity: Sensitivity; mode: RedactionMode };
     result: null;
   };
+  /** Cleans like sanitize_text and remembers which placeholder stood for which value (memory only). */
+  remember_prompt: {
+    args: { text: string; sensitivity: Sensitivity; mode: RedactionMode; customPatterns: CustomPattern[] };
+    result: { sanitized: string; findings: Finding[]; leakScore: LeakScore };
+  };
+  /** Puts remembered values back into an answer; promptId null means the most recent prompt. */
+  restore_text: {
+    args: { text: string; promptId: number | null };
+    result: { restored: string; restoredCount: number; unknown: string[]; ambiguous: string[]; promptId: number | null };
+  };
+  list_remembered_prompts: {
+    args: Record<string, never>;
+    result: {
+      /** Newest first; shown by time and first words, never by value. */
+      prompts: { id: number; time: number; firstWords: string; placeholderCount: number }[];
+      forgetAfterMinutes: number;
+    };
+  };
+  forget_values: { args: Record<string, never>; result: null };
+  set_forget_after: { args: { minutes: number }; result: null };
   check_for_update: {
     args: Record<string, never>;
     result: {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/commands/commands.hpp"
+#include "app/io/token_key.hpp"
 #include "quillet/core/segments.hpp"
 
 namespace quillet {
@@ -109,7 +110,7 @@ TEST(CleanClipboardFromTray, UsesRememberedSettingsAndNoCustomPatterns) {
   settings.set({80, core::RedactionMode::Tokenize});
   clipboard.text = "abc password: abcdefghij12";
   clean_clipboard_from_tray(clipboard, notifier, settings);
-  EXPECT_EQ(clipboard.text, "abc password: " + core::tokenize_value("abcdefghij12"));
+  EXPECT_EQ(clipboard.text, "abc password: " + core::tokenize_value("abcdefghij12", user_token_key()));
 
   EXPECT_EQ(notifier.shown, (Shown{{"quillet", "1 leak cleaned from your clipboard."},
                                    {"quillet", "1 leak cleaned from your clipboard."}}));
@@ -133,7 +134,8 @@ TEST(CleanClipboardCommand, ErrorsCarryTheClipboardPrefix) {
   MemoryClipboard clipboard;
   RecordingNotifier notifier;
   LastSettings settings;
-  CommandServices services{settings, &clipboard, &notifier};
+  ValueVault vault;
+  CommandServices services{settings, vault, &clipboard, &notifier};
   Dispatcher dispatcher;
   install_commands(dispatcher, services);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/commands/commands.hpp"
+#include "app/io/token_key.hpp"
 
 namespace quillet {
 namespace {
@@ -35,7 +36,8 @@ class Commands : public testing::Test {
   }
 
   LastSettings settings_;
-  CommandServices services_{settings_};
+  ValueVault vault_;
+  CommandServices services_{settings_, vault_};
   Dispatcher dispatcher_;
 };
 
@@ -120,7 +122,7 @@ TEST_F(Commands, ModeForms) {
   }
   EXPECT_EQ(answer("sanitize_text",
                    R"({"text":"abc","sensitivity":0,"mode":"tokenize","customPatterns":[{"id":"1","label":"x","pattern":"abc"}]})"),
-            R"({"sanitized":"[TOKEN_017862]","findings":[{"type":"CUSTOM","start":0,"end":3,"customLabel":"x"}],"leakScore":65})");
+            R"({"sanitized":")" + core::tokenize_value("abc", user_token_key()) + R"(","findings":[{"type":"CUSTOM","start":0,"end":3,"customLabel":"x"}],"leakScore":65})");
 }
 
 TEST_F(Commands, RememberSettingsStoresBothValues) {
@@ -156,6 +158,36 @@ TEST(LastSettingsState, StartsAtFiftyAndMask) {
   LastSettings settings;
   EXPECT_EQ(settings.get().sensitivity, 50);
   EXPECT_EQ(settings.get().mode, core::RedactionMode::Mask);
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST_F(Commands, RememberedPromptsRestoreAnswersUntilForgotten) {
+  const std::string prompt = R"({"text":"mail ann@example.com","sensitivity":60,"mode":"mask","customPatterns":[]})";
+  EXPECT_EQ(answer("remember_prompt", prompt),
+            R"({"sanitized":"mail [Masked_Email_1]","findings":[{"type":"EMAIL","start":5,"end":20}],"leakScore":88})");
+  const Json listed = parse_json(answer("list_remembered_prompts", "{}")).value();
+  ASSERT_EQ(listed["prompts"].size(), 1u);
+  EXPECT_EQ(listed["prompts"][0]["firstWords"], "mail [Masked_Email_1]");
+  EXPECT_EQ(listed["forgetAfterMinutes"], 30);
+  EXPECT_EQ(answer("restore_text", R"({"text":"Hi [Masked_Email_1], [X_1]","promptId":null})"),
+            R"({"restored":"Hi ann@example.com, [X_1]","restoredCount":1,"unknown":["[X_1]"],"ambiguous":[],"promptId":)" +
+                listed["prompts"][0]["id"].dump() + "}");
+  EXPECT_EQ(answer("forget_values", "{}"), "null");
+  EXPECT_EQ(answer("restore_text", R"({"text":"Hi [Masked_Email_1]","promptId":null})"),
+            R"({"restored":"Hi [Masked_Email_1]","restoredCount":0,"unknown":["[Masked_Email_1]"],"ambiguous":[],"promptId":null})");
+
+  EXPECT_EQ(answer("set_forget_after", R"({"minutes":5})"), "null");
+  EXPECT_EQ(vault_.idle_limit(), std::chrono::minutes(5));
+  for (const char* wrong : {R"({"minutes":0})", R"({"minutes":1441})", R"({"minutes":"5"})"}) {
+    EXPECT_EQ(answer("set_forget_after", wrong).rfind("ERROR invalid args `minutes` for command `set_forget_after`: ", 0), 0u)
+        << wrong;
+  }
+  EXPECT_EQ(answer("restore_text", R"({"text":"x","promptId":-1})").rfind("ERROR invalid args `promptId`", 0), 0u);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(SheetPartRewrite, CleansCellTextAndKeepsEverythingElse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TextCleaner cleaner(SENSITIVITY, core::RedactionMode::Mask, {});
+    TextCleaner cleaner(SENSITIVITY, core::RedactionMode::Mask, {}, core::TokenKey{});
     auto out = rewrite(c.input, cleaner);
     ASSERT_TRUE(out.ok()) << out.error();
     EXPECT_EQ(*out, c.output);
@@ -70,7 +70,7 @@ TEST(SheetPartRewrite, CleansCellTextAndKeepsEverythingElse) {
 }
 
 TEST(SheetPartRewrite, RenamedSheetsAreFollowedByFormulasAndNames) {
-  TextCleaner cleaner(SENSITIVITY, core::RedactionMode::Mask, {});
+  TextCleaner cleaner(SENSITIVITY, core::RedactionMode::Mask, {}, core::TokenKey{});
   const std::vector<std::string> sheets = {"ann@example.com", "Plain"};
   auto workbook = rewrite(
       "<workbook><sheets><sheet name=\"ann@example.com\" sheetId=\"1\"/><sheet name=\"Plain\" sheetId=\"2\"/></sheets>"
@@ -88,7 +88,7 @@ TEST(SheetPartRewrite, RenamedSheetsAreFollowedByFormulasAndNames) {
 }
 
 TEST(SheetPartRewrite, MalformedXmlFailsWithTheReadersMessage) {
-  TextCleaner cleaner(SENSITIVITY, core::RedactionMode::Mask, {});
+  TextCleaner cleaner(SENSITIVITY, core::RedactionMode::Mask, {}, core::TokenKey{});
   auto out = rewrite("<sst><si><t>a</si></sst>", cleaner);
   ASSERT_FALSE(out.ok());
   EXPECT_EQ(out.error(), "mismatched tag at line 1, column 15");

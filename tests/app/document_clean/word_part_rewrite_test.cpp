@@ -26,7 +26,7 @@ struct RewriteCase {
 void expect_rewrites(const std::vector<RewriteCase>& cases, core::RedactionMode mode = core::RedactionMode::Mask) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TextCleaner cleaner(SENSITIVITY, mode, {});
+    TextCleaner cleaner(SENSITIVITY, mode, {}, core::TokenKey{});
     auto out = rewrite_word_part(document(c.input), "body", cleaner);
     ASSERT_TRUE(out.ok()) << out.error();
     EXPECT_EQ(*out, document(c.output));
@@ -126,7 +126,7 @@ TEST(WordPartRewrite, SpacesLeftAtAnEdgeAreKept) {
 }
 
 TEST(WordPartRewrite, MalformedXmlFailsWithTheReadersMessage) {
-  TextCleaner cleaner(SENSITIVITY, core::RedactionMode::Mask, {});
+  TextCleaner cleaner(SENSITIVITY, core::RedactionMode::Mask, {}, core::TokenKey{});
   auto out = rewrite_word_part(document("<w:p><w:r></w:p>"), "body", cleaner);
   ASSERT_FALSE(out.ok());
   EXPECT_EQ(out.error().substr(0, 14), "mismatched tag");

@@ -4,14 +4,16 @@
 #include <span>
 #include <string_view>
 
+#include "quillet/core/segments.hpp"
 #include "quillet/core/types.hpp"
 
 namespace quillet::core {
 
 // Scans `text`, replaces every finding according to `mode` and attaches the
 // findings and their Leak Score. Text outside the findings is copied byte
-// for byte. Never fails; safe to call from several threads at once.
+// for byte. Tokenize mode derives its tokens under `token_key`. Never fails;
+// safe to call from several threads at once.
 CleanResult clean_text(std::string_view text, Sensitivity sensitivity, RedactionMode mode,
-                       std::span<const CustomPattern> custom_patterns);
+                       std::span<const CustomPattern> custom_patterns, const TokenKey& token_key);
 
 }  // namespace quillet::core
