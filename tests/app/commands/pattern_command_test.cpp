@@ -31,7 +31,8 @@ class TestPattern : public testing::Test {
   }
 
   LastSettings settings_;
-  CommandServices services_{settings_};
+  ValueVault vault_;
+  CommandServices services_{settings_, vault_};
   Dispatcher dispatcher_;
 };
 
