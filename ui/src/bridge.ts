@@ -70,6 +70,16 @@ export interface Commands {
       places?: { place: string; count: number }[];
     };
   };
+  /** How far the running clean_file is, in pages or package parts; total is 0 while unknown. */
+  file_clean_progress: {
+    args: Record<string, never>;
+    result: { running: boolean; done: number; total: number };
+  };
+  /** Stops the running clean_file before it writes; that call then fails with the cancelled message. */
+  cancel_file_clean: {
+    args: Record<string, never>;
+    result: null;
+  };
   remember_settings: {
     args: { sensitivity: Sensitivity; mode: RedactionMode };
     result: null;
@@ -132,6 +142,7 @@ export type SanitizeResult = CommandResult<"sanitize_text">;
 export type ClipboardCleanResult = CommandResult<"clean_clipboard">;
 export type FileCleanResult = CommandResult<"clean_file">;
 export type UpdateCheckResult = CommandResult<"check_for_update">;
+export type FileCleanProgress = CommandResult<"file_clean_progress">;
 
 export interface Message {
   cmd: string;
