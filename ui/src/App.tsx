@@ -222,11 +222,11 @@ export function App() {
           },
         });
       });
-      stopWatching();
       if (!outcome) return;
       fileStatus.show(outcome.status);
       setCleanedPath(outcome.outputPath);
     } finally {
+      // Runs in the same turn as the outcome above, so no late poll can overwrite it.
       stopWatching();
       fileBusy.current = false;
       setFileRunning(false);
