@@ -5,6 +5,7 @@
 # gone). The build never writes into the source tree, so a read-only
 # checkout builds. STAMP moves only when the mirror or the packages
 # changed, so the Vite build below is not redone for nothing.
+cmake_minimum_required(VERSION 3.25)  # IN_LIST and the other policies of this version
 foreach(var NPM UI_DIR WORK_DIR STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "npm_ci.cmake: ${var} is not set")
