@@ -51,14 +51,30 @@ for off in offsets:
     out += b"%010d 00000 n \n" % off
 out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
 open(os.path.join(work, "inflate.pdf"), "wb").write(out)
+# A DOCX whose document.xml is 500 MiB of text, an address in each paragraph.
+with zipfile.ZipFile(os.path.join(work, "bigtext.docx"), "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+               '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+    with z.open("word/document.xml", "w", force_zip64=True) as f:
+        f.write(b'<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>')
+        paragraph = b"<w:p><w:r><w:t>" + b"lorem ipsum dolor sit amet " * 36 + b"mail ann@example.com</w:t></w:r></w:p>"
+        for _ in range(500 * 1024 * 1024 // len(paragraph)):
+            f.write(paragraph)
+        f.write(b"</w:body></w:document>")
 # 200 MB of text with an address every few kilobytes.
 with open(os.path.join(work, "large.txt"), "w") as f:
     line = "lorem ipsum dolor sit amet " * 30 + "\n"
     for i in range(200 * 1024 * 1024 // (len(line) * 10)):
         f.write(line * 9 + f"write to ann{i}@example.com now\n")
 PYEOF
+# 100,000 pages sharing one content stream and one font.
+"$PY" "$(dirname "$0")/../scripts/make_many_page_pdf.py" "$WORK/many.pdf" 100000
+# 2 GiB of text (sparse: what is measured is how fast it is refused).
+truncate -s 2G "$WORK/huge.txt"
+# No JBIG2 encoder is packaged on this machine (no jbig2enc), so the JBIG2
+# image bomb is not generated here.
 
-for file in zeros.docx repeat.ods inflate.pdf large.txt; do
+for file in zeros.docx repeat.ods inflate.pdf bigtext.docx many.pdf huge.txt large.txt; do
   args="{\"path\":\"$WORK/$file\",\"sensitivity\":50,\"mode\":\"mask\",\"customPatterns\":[]}"
   size=$(stat -c %s "$WORK/$file")
   /usr/bin/time -o "$WORK/time" -f "%e %M" "$INVOKE" clean_file "$args" >"$WORK/answer" 2>/dev/null

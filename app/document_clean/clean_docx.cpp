@@ -48,6 +48,16 @@ EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner) {
 core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core::Sensitivity sensitivity,
                                          core::RedactionMode mode,
                                          std::span<const core::CustomPattern> custom_patterns) {
+  StringSink memory;
+  auto cleaned = clean_docx(path, sensitivity, mode, custom_patterns, memory);
+  if (cleaned.ok()) cleaned->bytes = memory.take();
+  return cleaned;
+}
+
+core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core::Sensitivity sensitivity,
+                                         core::RedactionMode mode,
+                                         std::span<const core::CustomPattern> custom_patterns,
+                                         ByteSink& out) {
   auto bytes = read_file_bytes(path);
   if (!bytes.ok()) return core::make_error("couldn't read DOCX: " + bytes.error());
   auto archive = ZipArchive::open_bytes(std::move(bytes).value());
@@ -61,9 +71,9 @@ core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core
   auto package = rewrite_package(*archive, rewrite_for,
                                  PackageMessages{.read_entry = "couldn't parse DOCX: ",
                                                  .rewrite = "couldn't parse DOCX: ",
-                                                 .write = "couldn't rebuild DOCX: "});
+                                                 .write = "couldn't rebuild DOCX: "}, out);
   if (!package.ok()) return core::make_error(package.error());
-  return CleanedDocument{std::move(package).value(), cleaner.findings_count(), cleaner.leak_score(),
+  return CleanedDocument{std::string(), cleaner.findings_count(), cleaner.leak_score(),
                          cleaner.places()};
 }
 

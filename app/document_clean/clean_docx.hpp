@@ -11,6 +11,7 @@
 #include <span>
 
 #include "app/document_clean/cleaned_document.hpp"
+#include "app/io/byte_sink.hpp"
 #include "quillet/core/result.hpp"
 #include "quillet/core/types.hpp"
 
@@ -21,5 +22,10 @@ namespace quillet {
 core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core::Sensitivity sensitivity,
                                      core::RedactionMode mode,
                                      std::span<const core::CustomPattern> custom_patterns);
+// The same, with the copy written to `out` as it is built (its `bytes` stay
+// empty); on failure `out` holds part of a package.
+core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core::Sensitivity sensitivity,
+                                     core::RedactionMode mode,
+                                     std::span<const core::CustomPattern> custom_patterns, ByteSink& out);
 
 }  // namespace quillet

@@ -51,6 +51,16 @@ std::optional<XmlTextRules> workbook_part_rules(std::string_view name) {
 core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core::Sensitivity sensitivity,
                                          core::RedactionMode mode,
                                          std::span<const core::CustomPattern> custom_patterns) {
+  StringSink memory;
+  auto cleaned = clean_xlsx(path, sensitivity, mode, custom_patterns, memory);
+  if (cleaned.ok()) cleaned->bytes = memory.take();
+  return cleaned;
+}
+
+core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core::Sensitivity sensitivity,
+                                         core::RedactionMode mode,
+                                         std::span<const core::CustomPattern> custom_patterns,
+                                         ByteSink& out) {
   auto bytes = read_file_bytes(path);
   if (!bytes.ok()) return core::make_error("couldn't read spreadsheet: " + bytes.error());
   auto archive = ZipArchive::open_bytes(std::move(bytes).value());
@@ -83,9 +93,9 @@ core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core
   auto package = rewrite_package(*archive, rewrite_for,
                                  PackageMessages{.read_entry = "couldn't read spreadsheet: ",
                                                  .rewrite = "couldn't parse spreadsheet XML: ",
-                                                 .write = "couldn't rebuild spreadsheet: "});
+                                                 .write = "couldn't rebuild spreadsheet: "}, out);
   if (!package.ok()) return core::make_error(package.error());
-  return CleanedDocument{std::move(package).value(), cleaner.findings_count(), cleaner.leak_score(),
+  return CleanedDocument{std::string(), cleaner.findings_count(), cleaner.leak_score(),
                          cleaner.places()};
 }
 

@@ -95,11 +95,8 @@ bool all_text(std::string_view name) {
          (name.starts_with("customXml/item") && !name.starts_with("customXml/itemProps"));
 }
 
-}  // namespace
-
-core::Result<std::vector<PlaceCount>> find_package_leaks(std::string_view package, core::Sensitivity sensitivity,
-                                                         std::span<const core::CustomPattern> custom_patterns) {
-  auto archive = ZipArchive::open_bytes(std::string(package));
+core::Result<std::vector<PlaceCount>> find_leaks(core::Result<ZipArchive> archive, core::Sensitivity sensitivity,
+                                                 std::span<const core::CustomPattern> custom_patterns) {
   if (!archive.ok()) return core::make_error(archive.error());
   std::vector<PlaceCount> leaks;
   for (std::size_t index = 0; index < archive->entry_count(); ++index) {
@@ -119,6 +116,19 @@ core::Result<std::vector<PlaceCount>> find_package_leaks(std::string_view packag
     if (found > 0) leaks.push_back({entry->name, found});
   }
   return leaks;
+}
+
+}  // namespace
+
+core::Result<std::vector<PlaceCount>> find_package_leaks(std::string_view package, core::Sensitivity sensitivity,
+                                                         std::span<const core::CustomPattern> custom_patterns) {
+  return find_leaks(ZipArchive::open_bytes(std::string(package)), sensitivity, custom_patterns);
+}
+
+core::Result<std::vector<PlaceCount>> find_package_leaks_in_file(const std::filesystem::path& package,
+                                                                 core::Sensitivity sensitivity,
+                                                                 std::span<const core::CustomPattern> custom_patterns) {
+  return find_leaks(ZipArchive::open_file(package), sensitivity, custom_patterns);
 }
 
 }  // namespace quillet

@@ -12,6 +12,8 @@
 // names). A paragraph's or a string's runs are read as one text.
 #pragma once
 
+#include <filesystem>
+
 #include <span>
 #include <string_view>
 #include <vector>
@@ -26,5 +28,9 @@ namespace quillet {
 // when the bytes are not a package whose parts can be read.
 core::Result<std::vector<PlaceCount>> find_package_leaks(std::string_view package, core::Sensitivity sensitivity,
                                                          std::span<const core::CustomPattern> custom_patterns);
+// The same for a package in a file, read one part at a time.
+core::Result<std::vector<PlaceCount>> find_package_leaks_in_file(const std::filesystem::path& package,
+                                                                 core::Sensitivity sensitivity,
+                                                                 std::span<const core::CustomPattern> custom_patterns);
 
 }  // namespace quillet

@@ -24,10 +24,16 @@ core::Result<std::optional<CleanedFile>> redact_pdf(const std::filesystem::path&
 
 FileCleaners available_cleaners() {
   FileCleaners cleaners;
-  cleaners.docx = clean_docx;
-  cleaners.docx_check = find_package_leaks;
-  cleaners.xlsx = clean_xlsx;
-  cleaners.xlsx_check = find_package_leaks;
+  cleaners.docx = [](const std::filesystem::path& path, core::Sensitivity sensitivity, core::RedactionMode mode,
+                     std::span<const core::CustomPattern> patterns, ByteSink& out) {
+    return clean_docx(path, sensitivity, mode, patterns, out);
+  };
+  cleaners.docx_check = find_package_leaks_in_file;
+  cleaners.xlsx = [](const std::filesystem::path& path, core::Sensitivity sensitivity, core::RedactionMode mode,
+                     std::span<const core::CustomPattern> patterns, ByteSink& out) {
+    return clean_xlsx(path, sensitivity, mode, patterns, out);
+  };
+  cleaners.xlsx_check = find_package_leaks_in_file;
   cleaners.pdf = redact_pdf;
   cleaners.pdf_check = check_pdf_copy;
   return cleaners;

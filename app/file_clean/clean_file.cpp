@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <new>
 
 #include "app/extract/extract.hpp"
@@ -22,6 +23,10 @@ struct Cleaned {
   std::string output_extension;
   bool format_preserved = true;
   const CopyCheck* check = nullptr;  // the check of the copy's format, when it has one
+  // A copy written as it was built (a package): its bytes are here, not in
+  // `file`, until committed; the check then reads it back from here.
+  std::unique_ptr<ReplacingFile> written = nullptr;
+  const FileCopyCheck* file_check = nullptr;
 };
 
 // "2 leaks could not be removed (1 in word/footnotes.xml, 1 in xl/comments1.xml)".
@@ -40,8 +45,14 @@ std::string describe_leaks(const std::vector<PlaceCount>& leaks) {
 // secret is not written.
 core::Result<std::monostate> check_copy(const Cleaned& cleaned, core::Sensitivity sensitivity,
                                         std::span<const core::CustomPattern> custom_patterns) {
-  if (cleaned.check == nullptr || !*cleaned.check) return std::monostate{};
-  auto leaks = (*cleaned.check)(cleaned.file.bytes, sensitivity, custom_patterns);
+  core::Result<std::vector<PlaceCount>> leaks = std::vector<PlaceCount>{};
+  if (cleaned.written != nullptr && cleaned.file_check != nullptr && *cleaned.file_check) {
+    leaks = (*cleaned.file_check)(cleaned.written->temporary_path(), sensitivity, custom_patterns);
+  } else if (cleaned.written == nullptr && cleaned.check != nullptr && *cleaned.check) {
+    leaks = (*cleaned.check)(cleaned.file.bytes, sensitivity, custom_patterns);
+  } else {
+    return std::monostate{};
+  }
   if (!leaks.ok()) return make_error("couldn't check the cleaned copy: " + leaks.error() + ". No copy was written.");
   if (leaks->empty()) return std::monostate{};
   return make_error("couldn't clean this file completely: " + describe_leaks(*leaks) + ". No copy was written.");
@@ -60,7 +71,24 @@ core::Result<Cleaned> clean_as_text(const std::filesystem::path& path, const std
   return Cleaned{std::move(file), extension, true};
 }
 
-core::Result<Cleaned> clean_document(const DocumentCleaner& cleaner, const CopyCheck& check, std::string_view kind,
+// Whether both paths name one file (a symbolic or hard link between the
+// source and the copy's name). The copy replaces its name by rename and so
+// can't write through to the source, but it would take the source's name.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+core::Result<std::monostate> refuse_source_as_copy(const std::filesystem::path& path,
+                                                   const std::filesystem::path& target) {
+  if (!same_file(path, target)) return std::monostate{};
+  return make_error("the copy's name " + to_utf8_lossy(target.native()) + " leads to the file being cleaned");
+}
+
+// A package is written to its temporary file as it is built, so neither the
+// package nor its parts are held together in memory.
+core::Result<Cleaned> clean_document(const DocumentCleaner& cleaner, const FileCopyCheck& check, std::string_view kind,
                                      const std::filesystem::path& path, const std::string& extension,
                                      core::Sensitivity sensitivity, core::RedactionMode mode,
                                      std::span<const core::CustomPattern> custom_patterns) {
@@ -68,9 +96,17 @@ core::Result<Cleaned> clean_document(const DocumentCleaner& cleaner, const CopyC
     return make_error("couldn't clean " + std::string(kind) + ": this version of quillet has no " +
                       std::string(kind) + " cleaner");
   }
-  auto file = cleaner(path, sensitivity, mode, custom_patterns);
+  const std::filesystem::path target = output_path(path, extension);
+  if (auto refused = refuse_source_as_copy(path, target); !refused.ok()) return make_error(refused.error());
+  auto copy = ReplacingFile::create(target);
+  if (!copy.ok()) return make_error(copy.error());
+  auto written = std::make_unique<ReplacingFile>(std::move(copy).value());
+  auto file = cleaner(path, sensitivity, mode, custom_patterns, *written);
   if (!file.ok()) return make_error(file.error());
-  return Cleaned{std::move(file).value(), extension, true, &check};
+  Cleaned cleaned{std::move(file).value(), extension, true};
+  cleaned.written = std::move(written);
+  cleaned.file_check = &check;
+  return cleaned;
 }
 
 core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core::Sensitivity sensitivity,
@@ -97,15 +133,6 @@ core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core
   return clean_as_text(path, extension, sensitivity, mode, custom_patterns);
 }
 
-// Whether both paths name one file (a symbolic or hard link between the
-// source and the copy's name). The copy replaces its name by rename and so
-// can't write through to the source, but it would take the source's name.
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct stat first {}, second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
-}
-
 }  // namespace
 
 core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core::Sensitivity sensitivity,
@@ -128,15 +155,18 @@ core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core
   if (progress_cancelled()) return make_error(std::string(CANCELLED_MESSAGE));
 
   const std::filesystem::path target = output_path(path, cleaned->output_extension);
-  if (same_file(path, target)) {
-    return make_error("the copy's name " + to_utf8_lossy(target.native()) + " leads to the file being cleaned");
-  }
+  if (auto refused = refuse_source_as_copy(path, target); !refused.ok()) return make_error(refused.error());
   // A cleaner that does not say where its findings were counts them in the document as a whole.
   if (cleaned->file.places.empty() && cleaned->file.findings_count > 0) {
     cleaned->file.places.push_back({"document", cleaned->file.findings_count});
   }
-  auto written = write_file_bytes(target, cleaned->file.bytes);
-  if (!written.ok()) return make_error(written.error());
+  if (cleaned->written != nullptr) {
+    auto committed = cleaned->written->commit();
+    if (!committed.ok()) return make_error(committed.error());
+  } else {
+    auto written = write_file_bytes(target, cleaned->file.bytes);
+    if (!written.ok()) return make_error(written.error());
+  }
   return FileCleanResult{target, cleaned->file.findings_count, cleaned->file.leak_score,
                          cleaned->format_preserved, std::move(cleaned->file.places)};
 }

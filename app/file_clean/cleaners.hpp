@@ -2,7 +2,8 @@
 //
 // Each is one slot: a DOCX rewriter, an XLSX/XLSM rewriter and a PDF
 // redactor. A cleaner only reads its file and hands back the bytes of the
-// new one; writing is the flow's job. An empty slot means this build has
+// new one; writing is the flow's job (a document cleaner writes its package
+// through the sink the flow hands it: the flow's temporary file). An empty slot means this build has
 // no such cleaner: the flow then refuses DOCX and XLSX/XLSM files with a
 // message of its own, and PDFs take the text fallback, as they do when the
 // redactor cannot rewrite a document.
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/document_clean/cleaned_document.hpp"
+#include "app/io/byte_sink.hpp"
 #include "quillet/core/result.hpp"
 #include "quillet/core/types.hpp"
 
@@ -27,8 +29,11 @@ namespace quillet {
 // and the Leak Score.
 using CleanedFile = CleanedDocument;
 
+// Writes the new package to the sink as it is built, so it is never held
+// whole; the answer's bytes stay empty.
 using DocumentCleaner = std::function<core::Result<CleanedFile>(
-    const std::filesystem::path&, core::Sensitivity, core::RedactionMode, std::span<const core::CustomPattern>)>;
+    const std::filesystem::path&, core::Sensitivity, core::RedactionMode, std::span<const core::CustomPattern>,
+    ByteSink&)>;
 
 // A PDF is always boxed and blanked, whatever the mode. Nothing (nullopt)
 // means the document is encrypted.
@@ -42,13 +47,18 @@ using PdfCleaner = std::function<core::Result<std::optional<CleanedFile>>(
 using CopyCheck = std::function<core::Result<std::vector<PlaceCount>>(
     std::string_view bytes, core::Sensitivity, std::span<const core::CustomPattern>)>;
 
+// The same check for a copy written to a file (a package, read back one part
+// at a time).
+using FileCopyCheck = std::function<core::Result<std::vector<PlaceCount>>(
+    const std::filesystem::path&, core::Sensitivity, std::span<const core::CustomPattern>)>;
+
 // Each cleaner has the check of its format beside it; an empty check slot
 // means copies of that format are written unchecked.
 struct FileCleaners {
   DocumentCleaner docx;
-  CopyCheck docx_check;
+  FileCopyCheck docx_check;
   DocumentCleaner xlsx;  // XLSX and XLSM
-  CopyCheck xlsx_check;
+  FileCopyCheck xlsx_check;
   PdfCleaner pdf;
   CopyCheck pdf_check;
 };

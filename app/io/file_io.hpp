@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/io/byte_sink.hpp"
 #include "quillet/core/result.hpp"
 
 namespace quillet {
@@ -30,7 +31,7 @@ core::Result<std::string> read_file_bytes(const std::filesystem::path& path,
 // A new file written beside its final name and put in place by rename.
 // Until commit() nothing is visible under the final name; destroying an
 // uncommitted file removes it. Not thread-safe; movable, not copyable.
-class ReplacingFile {
+class ReplacingFile final : public ByteSink {
  public:
   // Creates the temporary file (exclusively, never following a link) in
   // the folder of `target`, with the default permissions for new files.
@@ -39,9 +40,11 @@ class ReplacingFile {
   ReplacingFile(ReplacingFile&& other) noexcept;
   ReplacingFile& operator=(ReplacingFile&&) = delete;
   ReplacingFile(const ReplacingFile&) = delete;
-  ~ReplacingFile();
+  ~ReplacingFile() override;
 
-  core::Result<std::monostate> write(std::string_view bytes);
+  core::Result<std::monostate> write(std::string_view bytes) override;
+  // Where the bytes are until commit(), for reading them back before then.
+  const std::filesystem::path& temporary_path() const { return temporary_; }
   // Flushes to disk and renames over the target (replacing a link, FIFO or
   // file of that name, never writing through it).
   core::Result<std::monostate> commit();

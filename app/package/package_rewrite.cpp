@@ -9,7 +9,15 @@ using core::make_error;
 
 core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
                                           const PackageMessages& messages) {
-  auto writer = ZipWriter::create();
+  StringSink memory;
+  auto written = rewrite_package(source, rewrite_for, messages, memory);
+  if (!written.ok()) return make_error(written.error());
+  return memory.take();
+}
+
+core::Result<std::monostate> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
+                                             const PackageMessages& messages, ByteSink& out) {
+  auto writer = ZipWriter::create(out);
   if (!writer.ok()) return make_error(messages.write + writer.error());
 
   for (std::size_t index = 0; index < source.entry_count(); ++index) {
@@ -30,9 +38,9 @@ core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryR
     if (!added.ok()) return make_error(messages.write + added.error());
   }
 
-  auto bytes = writer->finish();
-  if (!bytes.ok()) return make_error(messages.write + bytes.error());
-  return std::move(bytes).value();
+  auto finished = writer->finish();
+  if (!finished.ok()) return make_error(messages.write + finished.error());
+  return std::monostate{};
 }
 
 }  // namespace quillet

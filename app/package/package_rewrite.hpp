@@ -1,5 +1,6 @@
-// Copying a ZIP package entry by entry into a new one in memory, rewriting
-// the content of chosen entries on the way.
+// Copying a ZIP package entry by entry into a new one, in memory or through
+// a sink (the file being written), rewriting the content of chosen entries
+// on the way. Through a sink only one entry is held at a time.
 //
 // Every entry keeps its place, its name, its compression method and its
 // Unix permission bits (0644 when the source records none); its time is
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/io/byte_sink.hpp"
 #include "app/package/zip_archive.hpp"
 #include "quillet/core/result.hpp"
 
@@ -26,7 +28,11 @@ struct PackageMessages {
   std::string write;        // the new archive can't be built
 };
 
+// The new package's bytes.
 core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
                                           const PackageMessages& messages);
+// The new package written to `out`; on failure `out` holds part of one.
+core::Result<std::monostate> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
+                                             const PackageMessages& messages, ByteSink& out);
 
 }  // namespace quillet

@@ -58,7 +58,20 @@ bool is_ascii(std::string_view text) {
 }  // namespace
 
 core::Result<ZipWriter> ZipWriter::create() {
+  auto writer = create_to(nullptr);
+  writer.memory_ = std::make_unique<StringSink>();
+  writer.sink_ = writer.memory_.get();
+  return writer;
+}
+
+core::Result<ZipWriter> ZipWriter::create(ByteSink& sink) {
+  ZipWriter writer = create_to(&sink);
+  return writer;
+}
+
+ZipWriter ZipWriter::create_to(ByteSink* sink) {
   ZipWriter writer;
+  writer.sink_ = sink;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
@@ -68,8 +81,19 @@ core::Result<ZipWriter> ZipWriter::create() {
   return writer;
 }
 
+core::Result<std::monostate> ZipWriter::emit(std::string_view bytes) {
+  auto written = sink_->write(bytes);
+  if (!written.ok()) {
+    failed_ = true;
+    return make_error(written.error());
+  }
+  written_ += bytes.size();
+  return std::monostate{};
+}
+
 core::Result<std::monostate> ZipWriter::add(std::string_view name, std::string_view content, ZipEntryOptions options) {
   if (finished_) return make_error("the archive is already finished");
+  if (failed_) return make_error("an earlier write failed");
   if (name.empty() || name.size() > 0xFFFF) return make_error("Invalid argument");
   const bool folder = name.back() == '/';
   if (folder && !content.empty()) return make_error("Invalid argument");
@@ -78,7 +102,7 @@ core::Result<std::monostate> ZipWriter::add(std::string_view name, std::string_v
   }
   // Sizes and offsets are written in 32 bits; beyond that ZIP64 would be
   // needed, and no document this program writes comes near it.
-  if (entries_ == 0xFFFF || content.size() > MAX_PLAIN_SIZE || archive_.size() > MAX_PLAIN_SIZE) {
+  if (entries_ == 0xFFFF || content.size() > MAX_PLAIN_SIZE || written_ > MAX_PLAIN_SIZE) {
     return make_error("the archive would be too large");
   }
 
@@ -91,28 +115,30 @@ core::Result<std::monostate> ZipWriter::add(std::string_view name, std::string_v
     compressed_storage = std::move(compressed).value();
     data = compressed_storage;
   }
-  if (data.size() > MAX_PLAIN_SIZE || archive_.size() + data.size() > MAX_PLAIN_SIZE) {
+  if (data.size() > MAX_PLAIN_SIZE || written_ + data.size() > MAX_PLAIN_SIZE) {
     return make_error("the archive would be too large");
   }
   const auto crc = static_cast<std::uint32_t>(
       crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(content.data()), content.size()));
   const std::uint16_t flags = !is_ascii(name) && is_valid_utf8(name) ? UTF8_NAME_FLAG : 0;
-  const auto offset = static_cast<std::uint32_t>(archive_.size());
+  const auto offset = static_cast<std::uint32_t>(written_);
   const auto name_length = static_cast<std::uint32_t>(name.size());
 
-  put32(archive_, 0x04034b50);
-  put16(archive_, VERSION_NEEDED);
-  put16(archive_, flags);
-  put16(archive_, method);
-  put16(archive_, dos_time_);
-  put16(archive_, dos_date_);
-  put32(archive_, crc);
-  put32(archive_, static_cast<std::uint32_t>(data.size()));
-  put32(archive_, static_cast<std::uint32_t>(content.size()));
-  put16(archive_, name_length);
-  put16(archive_, 0);
-  archive_.append(name);
-  archive_.append(data);
+  std::string header;
+  put32(header, 0x04034b50);
+  put16(header, VERSION_NEEDED);
+  put16(header, flags);
+  put16(header, method);
+  put16(header, dos_time_);
+  put16(header, dos_date_);
+  put32(header, crc);
+  put32(header, static_cast<std::uint32_t>(data.size()));
+  put32(header, static_cast<std::uint32_t>(content.size()));
+  put16(header, name_length);
+  put16(header, 0);
+  header.append(name);
+  if (auto written = emit(header); !written.ok()) return written;
+  if (auto written = emit(data); !written.ok()) return written;
 
   const std::uint32_t type = folder ? S_IFDIR : S_IFREG;
   put32(directory_, 0x02014b50);
@@ -140,11 +166,11 @@ core::Result<std::monostate> ZipWriter::add(std::string_view name, std::string_v
 core::Result<std::string> ZipWriter::finish() {
   if (finished_) return make_error("the archive is already finished");
   finished_ = true;
-  if (archive_.size() + directory_.size() > MAX_PLAIN_SIZE) return make_error("the archive would be too large");
-  const auto directory_offset = static_cast<std::uint32_t>(archive_.size());
+  if (failed_) return make_error("an earlier write failed");
+  if (written_ + directory_.size() > MAX_PLAIN_SIZE) return make_error("the archive would be too large");
+  const auto directory_offset = static_cast<std::uint32_t>(written_);
   const auto directory_size = static_cast<std::uint32_t>(directory_.size());
-  std::string bytes = std::move(archive_);
-  bytes += directory_;
+  std::string bytes = std::move(directory_);
   directory_.clear();
   put32(bytes, 0x06054b50);
   put16(bytes, 0);  // this disk
@@ -154,7 +180,9 @@ core::Result<std::string> ZipWriter::finish() {
   put32(bytes, directory_size);
   put32(bytes, directory_offset);
   put16(bytes, 0);  // comment
-  return bytes;
+  if (auto written = emit(bytes); !written.ok()) return make_error(written.error());
+  if (memory_) return memory_->take();
+  return std::string();
 }
 
 }  // namespace quillet

@@ -4,9 +4,11 @@ and how it looks in both themes at the smallest and the default window size.
 Runs in the environment scripts/run-e2e.sh sets up (Xvfb, one session bus)."""
 import json
 import os
+import re
 import subprocess
 import tempfile
 import time
+import sys
 import unittest
 
 from desktop import Notifications, get_clipboard, press_keys, set_clipboard, wait_for
@@ -18,6 +20,10 @@ WORKDIR = os.environ["QUILLET_E2E_DIR"]
 START_PAGE = "quillet://localhost/"
 SHOTS = os.path.join(WORKDIR, "screenshots")
 UPDATE_HOST = "updates.quillet.example"
+MAKE_MANY_PAGE_PDF = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                                  "make_many_page_pdf.py")
+
+CANCELLED = "Cancelled. Nothing was written: no cleaned copy was made."
 
 # WebDriver key codes; the null key releases the held Control.
 ARROW_RIGHT = "\ue014"
@@ -49,6 +55,8 @@ return {
   clipboardStatus: text('.clipboard-status') || null,
   fileStatus: text('.file-status'),
   outputPath: text('.output-path'),
+  pickDisabled: q('.file-strip .button') && q('.file-strip .button').disabled,
+  cancelShown: !!q('.file-strip .cancel-clean'),
   updateStatus: text('.update-status'),
   checkDisabled: q('.update-strip button') && q('.update-strip button').disabled,
 };
@@ -475,6 +483,33 @@ class StripTests(InterfaceCase):
         self.choose_in_dialog(None)
         self.assertEqual(self.snapshot()["outputPath"], page["outputPath"])
         self.assertEqual(self.snapshot()["fileStatus"], page["fileStatus"])
+
+    def test_a_long_clean_shows_its_progress_and_cancel_writes_nothing(self):
+        folder = tempfile.mkdtemp(dir=os.environ["HOME"])
+        source = os.path.join(folder, "long.pdf")
+        pages = 20000
+        subprocess.run([sys.executable, MAKE_MANY_PAGE_PDF, source, str(pages)], check=True)
+        self.press("Clean a File…")
+        self.choose_in_dialog(source)
+        progress = re.compile(rf"Cleaning file… (\d+) of {pages} pages done( — about \d+ (s|min) left)?")
+
+        def counted(at_least):
+            page = self.snapshot()
+            found = progress.fullmatch(page["fileStatus"] or "")
+            return page if found and int(found.group(1)) >= at_least else None
+        page = wait_for(lambda: counted(1), timeout=60, what="pages counted in the file strip")
+        # While it runs a second clean can't start, and it can be cancelled.
+        self.assertTrue(page["pickDisabled"])
+        self.assertTrue(page["cancelShown"])
+        self.assertIsNone(page["outputPath"])
+        self.press("Cancel")
+        page = wait_for(lambda: (lambda s: s if s["fileStatus"] == CANCELLED else None)(self.snapshot()),
+                        timeout=60, what="the clean to stop")
+        self.assertIsNone(page["outputPath"])
+        self.assertFalse(page["pickDisabled"])
+        self.assertFalse(page["cancelShown"])
+        # No copy and no temporary file beside the source.
+        self.assertEqual(os.listdir(folder), ["long.pdf"])
 
     def test_a_cancelled_file_dialog_changes_nothing(self):
         self.press("Clean a File…")

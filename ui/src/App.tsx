@@ -14,21 +14,32 @@ import {
   type ShortcutStatus,
   type UpdateCheckResult,
 } from "./bridge";
-import { checkForUpdate, cleanClipboard, cleanFile, rememberArgs, sanitizeArgs, type Calls } from "./actions";
+import {
+  cancelFileClean,
+  checkForUpdate,
+  cleanClipboard,
+  cleanFile,
+  rememberArgs,
+  sanitizeArgs,
+  type Calls,
+} from "./actions";
 import {
   CLIPBOARD_STATUS_MS,
   COPY_STATUS_MS,
   DEFAULT_SENSITIVITY,
+  FILE_ESTIMATE_AFTER_MS,
+  FILE_PROGRESS_POLL_MS,
   LARGE_TEXT_CHARS,
   SAMPLE_PROMPT,
   SANITIZE_DELAY_MS,
   UPDATE_HOST,
 } from "./config";
 import { Header, type View } from "./Header";
+import { progressUnit, watchFileProgress } from "./fileProgress";
 import { HelpView } from "./HelpView";
 import { useTransientStatus } from "./hooks/useTransientStatus";
 import { LiveSanitizer } from "./live";
-import { CLEANING_FILE, COPIED, SCANNING_CLIPBOARD, updateChecking } from "./messages";
+import { CANCELLING_FILE, CLEANING_FILE, COPIED, SCANNING_CLIPBOARD, updateChecking } from "./messages";
 import { RegexBuilderView } from "./RegexBuilderView";
 import { shownScore } from "./risk";
 import { SanitizeView } from "./SanitizeView";
@@ -68,6 +79,10 @@ export function App() {
   const clipboardStatus = useTransientStatus();
   const fileStatus = useTransientStatus();
   const [cleanedPath, setCleanedPath] = useState<string | null>(null);
+  // One clean at a time: the backend reports the progress of one.
+  const [fileRunning, setFileRunning] = useState(false);
+  const fileBusy = useRef(false);
+  const cancelAsked = useRef(false);
   const updateStatus = useTransientStatus();
   const [updateResult, setUpdateResult] = useState<UpdateCheckResult | null>(null);
   const [updateRunning, setUpdateRunning] = useState(false);
@@ -189,13 +204,39 @@ export function App() {
   }
 
   async function cleanAFile() {
-    const outcome = await cleanFile(calls, settings, () => {
-      fileStatus.show(CLEANING_FILE);
-      setCleanedPath(null);
-    });
-    if (!outcome) return;
-    fileStatus.show(outcome.status);
-    setCleanedPath(outcome.outputPath);
+    if (fileBusy.current) return;
+    fileBusy.current = true;
+    let stopWatching: () => void = () => undefined;
+    try {
+      const outcome = await cleanFile(calls, settings, (path) => {
+        cancelAsked.current = false;
+        fileStatus.show(CLEANING_FILE);
+        setCleanedPath(null);
+        setFileRunning(true);
+        stopWatching = watchFileProgress(calls, {
+          unit: progressUnit(path),
+          intervalMs: FILE_PROGRESS_POLL_MS,
+          estimateAfterMs: FILE_ESTIMATE_AFTER_MS,
+          onText: (progress) => {
+            if (!cancelAsked.current) fileStatus.show(progress);
+          },
+        });
+      });
+      if (!outcome) return;
+      fileStatus.show(outcome.status);
+      setCleanedPath(outcome.outputPath);
+    } finally {
+      // Runs in the same turn as the outcome above, so no late poll can overwrite it.
+      stopWatching();
+      fileBusy.current = false;
+      setFileRunning(false);
+    }
+  }
+
+  function cancelCleaning() {
+    cancelAsked.current = true;
+    fileStatus.show(CANCELLING_FILE);
+    void cancelFileClean(calls);
   }
 
   async function checkUpdates() {
@@ -258,7 +299,9 @@ export function App() {
               <FileStrip
                 status={fileStatus.text}
                 outputPath={cleanedPath}
+                running={fileRunning}
                 onPick={cleanAFile}
+                onCancel={cancelCleaning}
                 onOpen={(path) => ignoreFailure(openPath(path))}
                 onReveal={(path) => ignoreFailure(revealItem(path))}
               />

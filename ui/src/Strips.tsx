@@ -87,20 +87,30 @@ export function ClipboardStrip({ shortcut, choice, ask, status, failed, onClean,
 interface FileStripProps {
   status: string;
   outputPath: string | null;
+  /** A clean is under way: picking waits, and it can be cancelled. */
+  running: boolean;
   onPick(): void;
+  onCancel(): void;
   onOpen(path: string): void;
   onReveal(path: string): void;
 }
 
-export function FileStrip({ status, outputPath, onPick, onOpen, onReveal }: FileStripProps) {
+export function FileStrip({ status, outputPath, running, onPick, onCancel, onOpen, onReveal }: FileStripProps) {
   return (
     <div class="strip strip-bordered file-strip">
       <div class="strip-main">
-        <button type="button" class="button" onClick={onPick}>
+        <button type="button" class="button" disabled={running} onClick={onPick}>
           Clean a File…
         </button>
+        {running && (
+          <button type="button" class="small-button cancel-clean" onClick={onCancel}>
+            Cancel
+          </button>
+        )}
         {status ? (
-          <span class="strip-status file-status">{status}</span>
+          <span class="strip-status file-status" role="status">
+            {status}
+          </span>
         ) : (
           <span class="strip-note">
             Pick a text, code, DOCX, XLSX, or PDF file — a cleaned *.clean copy is written next to it in the same

@@ -1,5 +1,14 @@
 import { describe, expect, it, vi } from "vitest";
-import { FILE_DIALOG, checkForUpdate, cleanClipboard, cleanFile, rememberArgs, sanitizeArgs, type Calls } from "./actions";
+import {
+  FILE_DIALOG,
+  cancelFileClean,
+  checkForUpdate,
+  cleanClipboard,
+  cleanFile,
+  rememberArgs,
+  sanitizeArgs,
+  type Calls,
+} from "./actions";
 
 const patterns = [
   { id: "a1", label: "Ticket", pattern: "PROJ-\\d{4}", flags: "i" },
@@ -102,6 +111,11 @@ describe("cleanFile", () => {
       "file error: couldn't read this file as text (x)",
       { status: "Couldn't clean file: file error: couldn't read this file as text (x)", outputPath: null },
     ],
+    [
+      "a cancelled clean",
+      "file error: cancelled; nothing was written",
+      { status: "Cancelled. Nothing was written: no cleaned copy was made.", outputPath: null },
+    ],
   ])("cleans the chosen file: %s", async (_name, answer, outcome) => {
     const order: string[] = [];
     const { calls, made } = fakeCalls({ clean_file: answer });
@@ -112,13 +126,24 @@ describe("cleanFile", () => {
       }) as Calls["invoke"],
       openFileDialog: calls.openFileDialog,
     };
-    expect(await cleanFile(wrapped, settings, () => order.push("started"))).toEqual(outcome);
+    expect(await cleanFile(wrapped, settings, (path) => order.push(`started ${path}`))).toEqual(outcome);
     // The status turns to "Cleaning file…" before the command runs.
-    expect(order).toEqual(["started", "clean_file"]);
+    expect(order).toEqual(["started /home/u/notes.txt", "clean_file"]);
     expect(made).toEqual([
       ["dialog", FILE_DIALOG],
       ["clean_file", { path: "/home/u/notes.txt", sensitivity: 72, mode: "tokenize", customPatterns: patterns }],
     ]);
+  });
+});
+
+describe("cancelFileClean", () => {
+  it.each([
+    ["accepted", null],
+    ["refused", "Command cancel_file_clean not found"],
+  ])("asks the backend to stop, and settles quietly when %s", async (_name, answer) => {
+    const { calls, made } = fakeCalls({ cancel_file_clean: answer });
+    await expect(cancelFileClean(calls)).resolves.toBeUndefined();
+    expect(made).toEqual([["cancel_file_clean", {}]]);
   });
 });
 

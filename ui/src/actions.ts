@@ -11,6 +11,8 @@ import type {
   UpdateCheckResult,
 } from "./bridge";
 import {
+  CANCELLED_ERROR,
+  FILE_CANCELLED,
   clipboardCleaned,
   clipboardFailed,
   fileCleaned,
@@ -95,10 +97,14 @@ export interface FileOutcome {
 
 /**
  * Asks for a file and cleans it. Resolves with null when no single file was
- * chosen, leaving the previous outcome alone; `started` runs once cleaning
- * begins.
+ * chosen, leaving the previous outcome alone; `started` runs with the chosen
+ * path once cleaning begins.
  */
-export async function cleanFile(calls: Calls, settings: ScanSettings, started: () => void): Promise<FileOutcome | null> {
+export async function cleanFile(
+  calls: Calls,
+  settings: ScanSettings,
+  started: (path: string) => void,
+): Promise<FileOutcome | null> {
   let chosen: unknown;
   try {
     chosen = await calls.openFileDialog(FILE_DIALOG);
@@ -106,12 +112,22 @@ export async function cleanFile(calls: Calls, settings: ScanSettings, started: (
     return null;
   }
   if (typeof chosen !== "string") return null;
-  started();
+  started(chosen);
   try {
     const result = await calls.invoke("clean_file", { path: chosen, ...scanArgs(settings) });
     return { status: fileCleaned(result), outputPath: result.outputPath };
   } catch (reason) {
-    return { status: fileFailed(errorText(reason)), outputPath: null };
+    const error = errorText(reason);
+    return { status: error === CANCELLED_ERROR ? FILE_CANCELLED : fileFailed(error), outputPath: null };
+  }
+}
+
+/** Asks the running clean to stop; its own answer then reports the outcome. */
+export async function cancelFileClean(calls: Calls): Promise<void> {
+  try {
+    await calls.invoke("cancel_file_clean", {});
+  } catch {
+    // The clean's answer still comes; a failed request only means it runs to its end.
   }
 }
 

@@ -94,6 +94,16 @@ export interface Commands {
     args: { pattern: string; flags?: string; text: string };
     result: PatternTestResult;
   };
+  /** How far the running clean_file is, in pages or package parts; total is 0 while unknown. */
+  file_clean_progress: {
+    args: Record<string, never>;
+    result: { running: boolean; done: number; total: number };
+  };
+  /** Stops the running clean_file before it writes; that call then fails with the cancelled message. */
+  cancel_file_clean: {
+    args: Record<string, never>;
+    result: null;
+  };
   remember_settings: {
     args: { sensitivity: Sensitivity; mode: RedactionMode };
     result: null;
@@ -176,6 +186,7 @@ export type SanitizeResult = CommandResult<"sanitize_text">;
 export type ClipboardCleanResult = CommandResult<"clean_clipboard">;
 export type FileCleanResult = CommandResult<"clean_file">;
 export type UpdateCheckResult = CommandResult<"check_for_update">;
+export type FileCleanProgress = CommandResult<"file_clean_progress">;
 
 export interface Message {
   cmd: string;

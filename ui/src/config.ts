@@ -17,3 +17,8 @@ export const CLIPBOARD_STATUS_MS = 4000;
 // Above this many characters the Sanitize view stops scanning on every
 // keystroke: each scan of a text this long takes long enough to be felt.
 export const LARGE_TEXT_CHARS = 100_000;
+
+// While a file is cleaned the strip asks how far it is this often.
+export const FILE_PROGRESS_POLL_MS = 250;
+// A clean that runs longer than this is large enough to show an estimate of the time left.
+export const FILE_ESTIMATE_AFTER_MS = 2000;

@@ -5,6 +5,10 @@ import { placeSummary } from "./places";
 export const COPIED = "Copied sanitized text to clipboard.";
 export const SCANNING_CLIPBOARD = "Scanning clipboard…";
 export const CLEANING_FILE = "Cleaning file…";
+export const CANCELLING_FILE = "Cancelling…";
+export const FILE_CANCELLED = "Cancelled. Nothing was written: no cleaned copy was made.";
+/** What clean_file answers when it stopped because it was cancelled. */
+export const CANCELLED_ERROR = "file error: cancelled; nothing was written";
 
 function leaks(count: number): string {
   return count === 1 ? `${count} leak` : `${count} leaks`;

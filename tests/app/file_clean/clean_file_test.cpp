@@ -136,13 +136,16 @@ struct Calls {
 FileCleaners recording_cleaners(Calls& calls, core::Result<std::optional<CleanedFile>> pdf_answer) {
   FileCleaners cleaners;
   cleaners.docx = [&calls](const std::filesystem::path& path, core::Sensitivity, core::RedactionMode,
-                           std::span<const core::CustomPattern>) -> core::Result<CleanedFile> {
+                           std::span<const core::CustomPattern>, ByteSink& out) -> core::Result<CleanedFile> {
     calls.seen.push_back("docx " + path.filename().string());
-    return CleanedFile{"new docx", 3, 40, {}};
+    if (auto written = out.write("new docx"); !written.ok()) return core::make_error(written.error());
+    return CleanedFile{"", 3, 40, {}};
   };
   cleaners.xlsx = [&calls](const std::filesystem::path& path, core::Sensitivity, core::RedactionMode,
-                           std::span<const core::CustomPattern>) -> core::Result<CleanedFile> {
+                           std::span<const core::CustomPattern>, ByteSink& out) -> core::Result<CleanedFile> {
     calls.seen.push_back("xlsx " + path.filename().string());
+    // Part of a package is written before the failure; none of it may remain.
+    if (auto written = out.write("PK partial"); !written.ok()) return core::make_error(written.error());
     return core::make_error("couldn't parse spreadsheet XML: mismatched tag");
   };
   cleaners.pdf = [&calls, pdf_answer](const std::filesystem::path& path, core::Sensitivity,
@@ -169,6 +172,10 @@ TEST_F(CleanFile, FormatPreservingCleanersByExtension) {
   ASSERT_FALSE(xlsm.ok());
   EXPECT_EQ(xlsm.error(), "couldn't parse spreadsheet XML: mismatched tag");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "budget.clean.xlsm"));
+  // Nor is the temporary file the package was being written to left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".quillet-")) << entry.path();
+  }
 
   auto pdf = clean(copy_fixture("letter.pdf", "report.pdf"), cleaners);
   ASSERT_TRUE(pdf.ok());

@@ -62,5 +62,62 @@ TEST(ZipWriter, RefusesWorkAfterFinishAndUnknownMethods) {
   EXPECT_FALSE(writer->finish().ok());
 }
 
+// A sink that records each write and fails once it has taken `room` bytes.
+class CountingSink final : public ByteSink {
+ public:
+  explicit CountingSink(std::size_t room = SIZE_MAX) : room_(room) {}
+  core::Result<std::monostate> write(std::string_view bytes) override {
+    if (bytes.size() > room_ - bytes_.size()) return core::make_error("No space left on device (os error 28)");
+    bytes_.append(bytes);
+    ++writes_;
+    return std::monostate{};
+  }
+  const std::string& bytes() const { return bytes_; }
+  std::size_t writes() const { return writes_; }
+
+ private:
+  std::size_t room_;
+  std::string bytes_;
+  std::size_t writes_ = 0;
+};
+
+TEST(ZipWriter, ThroughASinkEachEntryGoesOutWhenAdded) {
+  const std::string big(200000, 'x');
+  CountingSink sink;
+  auto writer = ZipWriter::create(sink);
+  ASSERT_TRUE(writer.ok());
+  ASSERT_TRUE(writer->add("a.xml", big, {}).ok());
+  // The entry is in the sink before the archive is finished, compressed.
+  const std::size_t after_first = sink.bytes().size();
+  EXPECT_GT(after_first, 0u);
+  EXPECT_LT(after_first, big.size() / 10);
+  ASSERT_TRUE(writer->add("b.bin", "stored", {0, 0600}).ok());
+  EXPECT_GT(sink.bytes().size(), after_first);
+  auto finished = writer->finish();
+  ASSERT_TRUE(finished.ok()) << finished.error();
+  EXPECT_TRUE(finished->empty());
+
+  const auto entries = package_entries(sink.bytes());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].content, big);
+  EXPECT_EQ(entries[1].content, "stored");
+  EXPECT_EQ(entries[1].header.unix_mode, 0600u);
+}
+
+TEST(ZipWriter, AFailedWriteFailsTheArchive) {
+  CountingSink sink(100);
+  auto writer = ZipWriter::create(sink);
+  ASSERT_TRUE(writer.ok());
+  ASSERT_TRUE(writer->add("a.xml", "<a/>", {}).ok());
+  auto full = writer->add("b.bin", std::string(500, 'z'), {0, 0644});
+  ASSERT_FALSE(full.ok());
+  EXPECT_EQ(full.error(), "No space left on device (os error 28)");
+  // Nothing more is written after a failure: the archive would be broken.
+  const std::size_t writes = sink.writes();
+  EXPECT_FALSE(writer->add("c.xml", "<c/>", {}).ok());
+  EXPECT_FALSE(writer->finish().ok());
+  EXPECT_EQ(sink.writes(), writes);
+}
+
 }  // namespace
 }  // namespace quillet
