@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "corpus.hpp"
+#include "builtin_pattern.hpp"
 #include "quillet/core/detect.hpp"
 
 int main(int argc, char** argv) {

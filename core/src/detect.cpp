@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "builtin_pattern.hpp"
 #include "regex/regex.hpp"
 
 namespace quillet::core {

@@ -10,18 +10,6 @@ std::string_view finding_type_name(FindingType type) {
   return NAMES[static_cast<std::size_t>(type)];
 }
 
-std::string_view redaction_mode_name(RedactionMode mode) {
-  switch (mode) {
-    case RedactionMode::Mask:
-      return "mask";
-    case RedactionMode::Remove:
-      return "remove";
-    case RedactionMode::Tokenize:
-      return "tokenize";
-  }
-  return "mask";
-}
-
 SensitivityLevel sensitivity_level(Sensitivity sensitivity) {
   if (sensitivity < 34) return SensitivityLevel::Low;
   if (sensitivity <= 66) return SensitivityLevel::Medium;

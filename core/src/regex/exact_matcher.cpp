@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "regex/pike_vm.hpp"
+#include "regex/exact_vm.hpp"
 #include "regex/text_units.hpp"
 
 namespace quillet::core::regex {
@@ -20,7 +20,7 @@ bool needs_exact_matcher(const ExactProgram& program, const Subject& subject) {
 void for_each_exact_match(const ExactProgram& program, std::string_view text, std::size_t groups,
                           const std::function<void(const MatchGroups&)>& on_match) {
   groups = std::clamp<std::size_t>(groups, 1, program.capture_count + 1);
-  PikeVm vm(program, 2 * groups);
+  ExactVm vm(program, 2 * groups);
   std::vector<std::size_t> slots(2 * groups);
   MatchGroups match(groups);
   std::size_t pos = 0;

@@ -35,7 +35,7 @@ RE2::Options re2_options() {
   return options;
 }
 
-Result<std::shared_ptr<const Pattern>> build(std::string_view source) {
+Result<std::unique_ptr<Pattern::Impl>> build(std::string_view source) {
   Result<Syntax> syntax = parse(source);
   if (!syntax) return make_error("regex: " + syntax.error());
   Result<std::string> emitted = emit_re2(syntax->root);
@@ -53,7 +53,7 @@ Result<std::shared_ptr<const Pattern>> build(std::string_view source) {
     if (!exact) return make_error("regex: " + exact.error());
     impl->exact = std::move(exact.value());
   }
-  return std::make_shared<const Pattern>(std::move(impl));
+  return impl;
 }
 
 // Walks matches with RE2. The text before `pos` stays in view as context, so
@@ -95,7 +95,7 @@ void run_re2(const RE2& re2, std::string_view text, std::size_t groups,
 
 }  // namespace
 
-const ExactProgram* Pattern::Impl::rescan_safe_program() const {
+const ExactProgram* Pattern::Impl::exact_program_if_re2_rescans() const {
   std::call_once(rescan_checked_, [this] {
     const ExactProgram* program = exact ? &*exact : nullptr;
     if (program == nullptr) {
@@ -105,14 +105,16 @@ const ExactProgram* Pattern::Impl::rescan_safe_program() const {
       rescan_program_ = std::move(compiled.value());
       program = &*rescan_program_;
     }
-    if (may_rescan_quadratically(*program)) rescan_safe_ = program;
+    if (may_rescan_quadratically(*program)) rescan_fallback_ = program;
   });
-  return rescan_safe_;
+  return rescan_fallback_;
 }
 
 Result<std::shared_ptr<const Pattern>> Pattern::compile(std::string_view source) {
   try {
-    return build(source);
+    Result<std::unique_ptr<Impl>> impl = build(source);
+    if (!impl) return make_error(impl.error());
+    return std::shared_ptr<const Pattern>(new Pattern(std::move(impl.value())));
   } catch (const std::bad_alloc&) {
     return make_error("regex: out of memory while compiling the pattern");
   }
@@ -138,7 +140,7 @@ void Pattern::for_each_match(const Subject& subject, std::size_t groups,
   // RE2 forgets between searches what the last one found out about the text
   // ahead; for some patterns that makes a walk of a long text quadratic.
   if (subject.text().size() > RESCAN_RISK_MIN_TEXT) {
-    if (const ExactProgram* program = impl_->rescan_safe_program()) {
+    if (const ExactProgram* program = impl_->exact_program_if_re2_rescans()) {
       for_each_exact_match(*program, subject.text(), wanted, on_match);
       return;
     }

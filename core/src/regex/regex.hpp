@@ -68,9 +68,9 @@ class Pattern {
   Pattern& operator=(const Pattern&) = delete;
 
   struct Impl;
-  explicit Pattern(std::unique_ptr<Impl> impl);
 
  private:
+  explicit Pattern(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -7,8 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,37 +15,10 @@
 
 namespace quillet::core {
 
-namespace regex {
-class Pattern;
-}
-
 enum class Confidence : std::uint8_t { Low, Medium, High };
 
-// A built-in pattern: its source, compiled once per process on first use.
-class BuiltinPattern {
- public:
-  explicit BuiltinPattern(std::string_view source) : source_(source) {}
-  std::string_view source() const { return source_; }
-  // The compiled pattern. A built-in pattern that fails to compile is a
-  // programming error and stops the process.
-  const regex::Pattern& compiled() const;
-
- private:
-  std::string_view source_;
-  mutable std::once_flag once_;
-  mutable std::shared_ptr<const regex::Pattern> compiled_;
-};
-
-extern const BuiltinPattern EMAIL_RE;
-extern const BuiltinPattern API_KEY_RE;
-extern const BuiltinPattern PHONE_RE;
-extern const BuiltinPattern SSN_RE;
-extern const BuiltinPattern JWT_RE;
-extern const BuiltinPattern CREDIT_CARD_RE;
-extern const BuiltinPattern IP_ADDRESS_RE;
-extern const BuiltinPattern PRIVATE_KEY_RE;
-extern const BuiltinPattern CREDENTIAL_CONTEXT_RE;
-extern const BuiltinPattern GENERIC_SECRET_RE;
+// A built-in pattern, compiled once per process (internal to the engine).
+class BuiltinPattern;
 
 // A match counts only when the validator accepts its text.
 using Validator = bool (*)(std::string_view);

@@ -56,9 +56,6 @@ struct CustomPattern {
 
 enum class RedactionMode : std::uint8_t { Mask, Remove, Tokenize };
 
-// "mask", "remove", "tokenize".
-std::string_view redaction_mode_name(RedactionMode mode);
-
 // The interface sends 0 to 100; any 8-bit value is accepted.
 using Sensitivity = std::uint8_t;
 

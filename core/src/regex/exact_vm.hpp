@@ -20,10 +20,10 @@ namespace quillet::core::regex {
 
 inline constexpr std::size_t NO_POSITION = static_cast<std::size_t>(-1);
 
-class PikeVm {
+class ExactVm {
  public:
   // Tracks capture slots [0, slot_count): 2 per group, the whole match first.
-  PikeVm(const ExactProgram& program, std::size_t slot_count);
+  ExactVm(const ExactProgram& program, std::size_t slot_count);
 
   // The leftmost-first match starting at or after `from`, a unit boundary.
   // On success `slots` (slot_count entries) holds its positions, NO_POSITION
