@@ -9,6 +9,9 @@ PACKAGES=(
   cmake
   pkg-config
   libre2-dev
+  # the engine: one pass over the text for every pattern, phone numbers
+  libvectorscan-dev
+  libphonenumber-dev
   libicu-dev
   nlohmann-json3-dev
   libbrotli-dev

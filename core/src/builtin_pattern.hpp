@@ -36,5 +36,12 @@ extern const BuiltinPattern IP_ADDRESS_RE;
 extern const BuiltinPattern PRIVATE_KEY_RE;
 extern const BuiltinPattern CREDENTIAL_CONTEXT_RE;
 extern const BuiltinPattern GENERIC_SECRET_RE;
+extern const BuiltinPattern IPV6_RE;
+extern const BuiltinPattern IBAN_RE;
+extern const BuiltinPattern INTL_PHONE_RE;
+extern const BuiltinPattern URL_CREDENTIAL_RE;
+extern const BuiltinPattern COMMAND_CREDENTIAL_RE;
+extern const BuiltinPattern PGP_PRIVATE_KEY_RE;
+extern const BuiltinPattern PUTTY_PRIVATE_KEY_RE;
 
 }  // namespace quillet::core

@@ -5,7 +5,7 @@ namespace quillet::core {
 std::string_view finding_type_name(FindingType type) {
   static constexpr std::array<std::string_view, FINDING_TYPE_COUNT> NAMES = {
       "EMAIL", "API_KEY",     "PHONE",      "CREDENTIAL",  "SSN",    "JWT",
-      "CREDIT_CARD", "IP_ADDRESS", "PRIVATE_KEY", "SECRET", "CUSTOM",
+      "CREDIT_CARD", "IP_ADDRESS", "PRIVATE_KEY", "SECRET", "CUSTOM", "IBAN",
   };
   return NAMES[static_cast<std::size_t>(type)];
 }

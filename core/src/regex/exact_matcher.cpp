@@ -6,6 +6,7 @@
 
 #include "regex/exact_vm.hpp"
 #include "regex/text_units.hpp"
+#include "regex/utf8.hpp"
 
 namespace quillet::core::regex {
 
@@ -18,7 +19,8 @@ bool needs_exact_matcher(const ExactProgram& program, const Subject& subject) {
 }
 
 void for_each_exact_match(const ExactProgram& program, std::string_view text, std::size_t groups,
-                          const std::function<void(const MatchGroups&)>& on_match) {
+                          const std::function<void(const MatchGroups&)>& on_match,
+                          const MatchEnds* ends) {
   groups = std::clamp<std::size_t>(groups, 1, program.capture_count + 1);
   ExactVm vm(program, 2 * groups);
   std::vector<std::size_t> slots(2 * groups);
@@ -26,7 +28,13 @@ void for_each_exact_match(const ExactProgram& program, std::string_view text, st
   std::size_t pos = 0;
   std::optional<std::size_t> previous_end;
   while (pos <= text.size()) {
-    if (!vm.search(text, pos, slots)) break;
+    std::size_t from = pos;
+    if (ends != nullptr) {
+      const std::optional<std::size_t> skip = ends->search_from(pos);
+      if (!skip) break;
+      from = utf8_char_start(text, *skip, pos);
+    }
+    if (!vm.search(text, from, slots)) break;
     for (std::size_t i = 0; i < groups; ++i) {
       if (slots[2 * i] == NO_POSITION || slots[2 * i + 1] == NO_POSITION) {
         match[i].reset();

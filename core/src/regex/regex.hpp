@@ -47,6 +47,32 @@ class Subject {
   mutable std::optional<bool> non_ascii_word_;
 };
 
+// Where the matches of one pattern can end in one text, as a prefilter pass
+// found them: a superset of the true end positions, kept as sorted ranges.
+// It lets a walk of the matches skip text where no match can start.
+class MatchEnds {
+ public:
+  struct Range {
+    std::size_t first = 0;
+    std::size_t last = 0;  // inclusive
+  };
+
+  MatchEnds() = default;
+  MatchEnds(std::vector<Range> ranges, std::optional<std::size_t> max_match_bytes)
+      : ranges_(std::move(ranges)), max_bytes_(max_match_bytes) {}
+
+  bool empty() const { return ranges_.empty(); }
+  // Where a search for the first match starting at or after `pos` may begin
+  // and still find it: `pos` itself, or later when no match can start
+  // between. nullopt when no match starts at or after `pos`.
+  std::optional<std::size_t> search_from(std::size_t pos) const;
+
+ private:
+  friend class PatternSet;
+  std::vector<Range> ranges_;
+  std::optional<std::size_t> max_bytes_;  // nullopt: unbounded
+};
+
 class Pattern {
  public:
   // Compiles `source`. On failure the error names what is wrong with it.
@@ -60,8 +86,11 @@ class Pattern {
   // one character further, and an empty match starting where the previous
   // match ended is not reported. `groups` says how many groups the caller
   // wants (1 = the whole match only, which is the cheapest).
+  // With `ends`, text where no match can start is skipped; the matches
+  // reported are the same.
   void for_each_match(const Subject& subject, std::size_t groups,
-                      const std::function<void(const MatchGroups&)>& on_match) const;
+                      const std::function<void(const MatchGroups&)>& on_match,
+                      const MatchEnds* ends = nullptr) const;
 
   ~Pattern();
   Pattern(const Pattern&) = delete;
@@ -70,6 +99,7 @@ class Pattern {
   struct Impl;
 
  private:
+  friend class PatternSet;
   explicit Pattern(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

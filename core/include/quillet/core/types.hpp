@@ -27,9 +27,10 @@ enum class FindingType : std::uint8_t {
   PRIVATE_KEY,
   SECRET,
   CUSTOM,
+  IBAN,  // an international bank account number; after CUSTOM so earlier codes stay
 };
 
-inline constexpr std::size_t FINDING_TYPE_COUNT = 11;
+inline constexpr std::size_t FINDING_TYPE_COUNT = 12;
 
 // The name a type is written with wherever a finding is serialized: "EMAIL", "CREDIT_CARD", ...
 std::string_view finding_type_name(FindingType type);
@@ -41,6 +42,9 @@ struct Finding {
   std::uint64_t end = 0;
   // Present exactly when type is CUSTOM: the label of the pattern that matched, verbatim.
   std::optional<std::string> custom_label;
+  // The provider whose token format matched ("GitHub", "OpenAI"...), empty
+  // when the finding is not a known provider's token. Views a static string.
+  std::string_view provider = {};
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };
