@@ -25,7 +25,7 @@ using C = Confidence;
 using T = FindingType;
 
 const Detector DETECTORS[DETECTOR_COUNT] = {
-    {"Email Address", "Standard email format, very low false-positive rate.", 12, 0, nullptr,
+    {"Email Address", "Standard email format, very low false-positive rate.", 12, 0, check_email,
      EMAIL_RE, T::EMAIL, L::Low, C::High},
     {"API Key / Token", "Matches a known provider key prefix (Stripe, GitHub, Slack, AWS).", 55, 0,
      check_not_placeholder, API_KEY_RE, T::API_KEY, L::Low, C::High},

@@ -186,10 +186,14 @@ bool jwt_header_is_json(std::string_view token) {
       decoded += static_cast<char>((bits >> count) & 0xFF);
     }
   }
-  while (!decoded.empty() && (decoded.back() == ' ' || decoded.back() == '\n')) decoded.pop_back();
+  // A header is a small JSON object in plain text: {"alg":"HS256",...}.
   if (decoded.size() < 2 || decoded.front() != '{') return false;
-  // A header cut short by a stray character still shows its first key.
-  return decoded[1] == '"' || decoded[1] == ' ' || decoded[1] == '\n';
+  for (char c : decoded) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && c != '\n' && c != '\r' && c != '\t') return false;
+    if (byte >= 0x7F) return false;
+  }
+  return decoded.find("\":") != std::string::npos;
 }
 
 bool is_placeholder(std::string_view value) {
@@ -373,6 +377,17 @@ bool check_ipv6(std::string_view text, std::size_t start, std::size_t end) {
     while (i < address.size() && address[i] != ':') ++i;
   }
   return groups >= 3;
+}
+
+bool check_email(std::string_view text, std::size_t start, std::size_t /*end*/) {
+  // user:password@host inside a URL is a credential, not an address.
+  if (start == 0 || text[start - 1] != ':') return true;
+  std::size_t i = start - 1;
+  while (i > 0 && !(text[i - 1] == ' ' || text[i - 1] == '\n' || text[i - 1] == '\t')) {
+    --i;
+    if (text.substr(i, 3) == "://") return false;
+  }
+  return true;
 }
 
 bool check_phone(std::string_view text, std::size_t start, std::size_t end) {

@@ -45,6 +45,7 @@ bool check_random_secret(std::string_view text, std::size_t start, std::size_t e
 bool check_credential_value(std::string_view text, std::size_t start, std::size_t end);
 bool check_ipv4(std::string_view text, std::size_t start, std::size_t end);
 bool check_ipv6(std::string_view text, std::size_t start, std::size_t end);
+bool check_email(std::string_view text, std::size_t start, std::size_t end);
 bool check_phone(std::string_view text, std::size_t start, std::size_t end);
 
 }  // namespace quillet::core
