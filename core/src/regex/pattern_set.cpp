@@ -9,13 +9,16 @@
 namespace quillet::core::regex {
 
 std::optional<std::size_t> MatchEnds::search_from(std::size_t pos) const {
-  const auto it = std::lower_bound(ranges_.begin(), ranges_.end(), pos,
-                                   [](const Range& range, std::size_t p) { return range.last < p; });
+  // The set holds only patterns that cannot match the empty string, so a
+  // match starting at or after `pos` ends after it.
+  const std::size_t earliest_end = pos + 1;
+  const auto it = std::lower_bound(ranges_.begin(), ranges_.end(), earliest_end,
+                                   [](const Range& range, std::size_t e) { return range.last < e; });
   if (it == ranges_.end()) return std::nullopt;
   if (!max_bytes_) return pos;
-  // The leftmost match from `pos` ends at the first possible end at or after
-  // `pos` or later, and is at most max_bytes_ long.
-  const std::size_t first_end = std::max(pos, it->first);
+  // That match ends at the first possible end or later, and is at most
+  // max_bytes_ long.
+  const std::size_t first_end = std::max(earliest_end, it->first);
   return first_end > *max_bytes_ ? std::max(pos, first_end - *max_bytes_) : pos;
 }
 
