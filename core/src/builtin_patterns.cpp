@@ -66,21 +66,21 @@ const BuiltinPattern PRIVATE_KEY_RE{
     R"(-----BEGIN [A-Z ]*PRIVATE KEY-----[\s\S]*?-----END [A-Z ]*PRIVATE KEY-----)"};
 
 // The keyword may stand inside an identifier (DB_PASSWORD, client_secret,
-// spring.datasource.password, dbPassword); the value runs to the next white
-// space or quote, punctuation included, less trailing punctuation. The short
-// keywords pass, pwd and auth need a colon or an equals sign.
+// spring.datasource.password, dbPassword): it begins a word or follows an
+// underscore or a lower-case letter. The character before it is matched
+// rather than asserted with \b, which keeps the pattern on RE2; only the
+// value (group 1) becomes the finding. The value runs to the next white
+// space or quote, punctuation included, less trailing punctuation. The
+// short keywords pass, pwd and auth need a colon or an equals sign.
 const BuiltinPattern CREDENTIAL_CONTEXT_RE{
-    // keyword, possibly inside a snake_case, kebab-case or dotted identifier
-    R"re((?:(?:(?i:\b(?:[a-z0-9]+[_.-])*(?:token|secret|credential|password|passwd|passphrase)re"
+    R"re((?:(?:(?i:(?:^|\W|_)(?:token|secret|credential|password|passwd|passphrase)re"
     R"re(|api[_ -]?key|access[_ -]?key|auth[_ -]?key|private[_ -]?key)re"
     R"re(|kennwort|passwort|mot de passe|contraseña|senha|wachtwoord|lösenord|hasło)s?))re"
     R"re((?i:[_.-]?(?:key|token|secret|value))?)re"
-    // ... or at the end of a camelCase one
-    R"re(|\b[a-z][a-z0-9]*(?:[A-Z][a-z0-9]*)*?(?:Password|Passwd|Passphrase|Secret|Token|Credential)re"
+    R"re(|[a-z0-9](?:Password|Passwd|Passphrase|Secret|Token|Credential)re"
     R"re(|ApiKey|AccessKey|AuthKey|PrivateKey)s?(?:Key|Token|Secret|Value)?))re"
     R"re((?:[\s:=\x22'>]{1,4}|\s(?i:is|ist|est|es)\s))re"
-    // the short keywords
-    R"re(|(?i:\b(?:[a-z0-9]+[_.-])*(?:pass|pwd|auth)s?)\s?[:=]\s?[\x22']?))re"
+    R"re(|(?i:(?:^|\W|_)(?:pass|pwd|auth)s?)\s?[:=]\s?[\x22']?))re"
     // the value: ten characters or more that are not punctuation, which may
     // stand between them but not at the end
     R"re(([^\s\x22'`,;.)\]}>](?:[,;.)\]}>]*[^\s\x22'`,;.)\]}>]){9,}))re"};

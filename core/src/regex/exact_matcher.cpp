@@ -28,13 +28,7 @@ void for_each_exact_match(const ExactProgram& program, std::string_view text, st
   std::size_t pos = 0;
   std::optional<std::size_t> previous_end;
   while (pos <= text.size()) {
-    std::size_t from = pos;
-    if (ends != nullptr) {
-      const std::optional<std::size_t> skip = ends->search_from(pos);
-      if (!skip) break;
-      from = utf8_char_start(text, *skip, pos);
-    }
-    if (!vm.search(text, from, slots)) break;
+    if (!vm.search(text, pos, slots, ends)) break;
     for (std::size_t i = 0; i < groups; ++i) {
       if (slots[2 * i] == NO_POSITION || slots[2 * i + 1] == NO_POSITION) {
         match[i].reset();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "regex/utf8.hpp"
+
 namespace quillet::core::regex {
 namespace {
 
@@ -64,8 +66,33 @@ inline bool ExactVm::may_start_at(std::string_view text, std::size_t at,
 // false when there is none. Offset 0 is always tried, since paths behind \A
 // count only there. A byte in first_bytes is never a continuation byte, so
 // the scan stops only where a unit starts.
-bool ExactVm::seek_start(std::string_view text, Cursor& cursor) const {
+bool ExactVm::gate_allows(std::size_t at, std::size_t& next) {
+  if (gate_ == nullptr || (at >= gate_first_ && at <= gate_last_)) return true;
+  const std::optional<MatchEnds::Starts> starts = gate_->next_starts(at);
+  if (!starts) {
+    next = NO_POSITION;
+    return false;
+  }
+  gate_first_ = starts->first;
+  gate_last_ = starts->last;
+  next = starts->first;
+  return starts->first == at;
+}
+
+bool ExactVm::seek_start(std::string_view text, Cursor& cursor) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (;;) {
+    if (!seek_first_byte(text, cursor, bytes)) return false;
+    std::size_t next = 0;
+    if (gate_allows(cursor.at, next)) return true;
+    if (next == NO_POSITION || next >= text.size()) return false;
+    const std::size_t at = utf8_char_start(text, next, cursor.at);
+    if (at == cursor.at) return true;
+    cursor = cursor_at(text, at);
+  }
+}
+
+bool ExactVm::seek_first_byte(std::string_view text, Cursor& cursor, const unsigned char* bytes) const {
   while (!may_start_at(text, cursor.at, cursor.context)) {
     if (cursor.at >= text.size() || program_.anchored) return false;
     if (program_.can_start_empty) {
@@ -136,8 +163,14 @@ void ExactVm::learn_dead_ends() {
   for (const Visit& visit : since_match_) dead_ends_.add(visit.at, visit.pc);
 }
 
-bool ExactVm::search(std::string_view text, std::size_t from, std::span<std::size_t> slots) {
+bool ExactVm::search(std::string_view text, std::size_t from, std::span<std::size_t> slots,
+                     const MatchEnds* gate) {
   const std::vector<Inst>& insts = program_.insts;
+  if (gate != gate_) {
+    gate_ = gate;
+    gate_first_ = 1;
+    gate_last_ = 0;
+  }
   if (text.data() != dead_ends_text_.data() || text.size() != dead_ends_text_.size()) {
     dead_ends_.clear();
     dead_ends_text_ = text;
@@ -159,7 +192,8 @@ bool ExactVm::search(std::string_view text, std::size_t from, std::span<std::siz
       }
       // Started last, so below every thread already running: those began
       // further left.
-      if (may_start_at(text, cursor.at, cursor.context)) {
+      std::size_t next_start = 0;
+      if (may_start_at(text, cursor.at, cursor.context) && gate_allows(cursor.at, next_start)) {
         std::fill(scratch_.begin(), scratch_.end(), NO_POSITION);
         add_thread(*current, program_.start, cursor.context, cursor.at);
       }

@@ -6,7 +6,9 @@
 // then runs the exact matcher only where a match can start, so the matches
 // found are exactly those of a walk over the whole text. A pattern that
 // Vectorscan cannot take, or that can match the empty string, is simply
-// walked in full.
+// walked in full. A pattern without a longest match also has its bounded
+// head in the database (see bounded_head), which bounds where a match can
+// start.
 //
 // A PatternSet is immutable after building and may scan from several
 // threads at once (each thread keeps its own scratch space).
@@ -59,6 +61,7 @@ class PatternSet {
   std::unique_ptr<Database> database_;
   std::vector<bool> prefiltered_;
   std::vector<std::optional<std::size_t>> max_bytes_;
+  std::vector<std::optional<std::size_t>> max_head_bytes_;  // set when a head is in the database
 };
 
 }  // namespace quillet::core::regex

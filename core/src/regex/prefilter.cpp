@@ -174,7 +174,97 @@ std::size_t max_bytes(const Node& node) {
   }
 }
 
+constexpr std::size_t MIN_HEAD_BYTES = 3;
+
+std::size_t min_bytes(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::LITERAL:
+    case NodeKind::CLASS:
+      return 1;
+    case NodeKind::CAPTURE:
+      return min_bytes(node.children[0]);
+    case NodeKind::CONCAT: {
+      std::size_t total = 0;
+      for (const Node& child : node.children) total = saturating_add(total, min_bytes(child));
+      return total;
+    }
+    case NodeKind::ALTERNATE: {
+      std::size_t shortest = UNBOUNDED_BYTES;
+      for (const Node& child : node.children) shortest = std::min(shortest, min_bytes(child));
+      return shortest;
+    }
+    case NodeKind::REPEAT: {
+      const std::size_t one = min_bytes(node.children[0]);
+      const auto count = static_cast<std::size_t>(node.min);
+      return count != 0 && one > UNBOUNDED_BYTES / count ? UNBOUNDED_BYTES : one * count;
+    }
+    default:
+      return 0;
+  }
+}
+
+// The head of `node` (see bounded_head); `complete` is false when the head
+// stops short of the node's end, so nothing after it may be appended.
+Node head_of(const Node& node, bool& complete) {
+  complete = true;
+  switch (node.kind) {
+    case NodeKind::CAPTURE:
+      return head_of(node.children[0], complete);
+    case NodeKind::CONCAT: {
+      Node out;
+      out.kind = NodeKind::CONCAT;
+      for (const Node& child : node.children) {
+        bool child_complete = true;
+        out.children.push_back(head_of(child, child_complete));
+        if (!child_complete) {
+          complete = false;
+          break;
+        }
+      }
+      if (out.children.size() == 1) return std::move(out.children[0]);
+      return out;
+    }
+    case NodeKind::ALTERNATE: {
+      Node out;
+      out.kind = NodeKind::ALTERNATE;
+      for (const Node& child : node.children) {
+        bool child_complete = true;
+        out.children.push_back(head_of(child, child_complete));
+        complete = complete && child_complete;
+      }
+      return out;
+    }
+    case NodeKind::REPEAT: {
+      if (max_bytes(node) != UNBOUNDED_BYTES) return node;
+      complete = false;
+      // x{m,}: the first m copies, each cut to its own head.
+      bool child_complete = true;
+      Node child = head_of(node.children[0], child_complete);
+      Node out;
+      if (node.min == 0) return out;  // EMPTY
+      if (!child_complete) return child;
+      out.kind = NodeKind::REPEAT;
+      out.min = node.min;
+      out.max = node.min;
+      out.children.push_back(std::move(child));
+      return out;
+    }
+    default:
+      return node;
+  }
+}
+
 }  // namespace
+
+std::optional<Node> bounded_head(const Node& root) {
+  bool complete = true;
+  Node head = head_of(root, complete);
+  if (may_match_empty(head) || max_bytes(head) == UNBOUNDED_BYTES) return std::nullopt;
+  // A head of one or two characters ends almost everywhere in ordinary
+  // text and would tell nothing for the cost of reporting it.
+  if (min_bytes(head) < MIN_HEAD_BYTES) return std::nullopt;
+  return head;
+}
 
 std::optional<std::string> emit_prefilter(const Node& root) {
   std::string out;

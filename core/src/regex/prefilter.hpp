@@ -24,6 +24,11 @@ std::optional<std::string> emit_prefilter(const Node& root);
 // The longest match in bytes; nullopt when unbounded.
 std::optional<std::size_t> max_match_bytes(const Node& root);
 
+// A bounded pattern that every match of `root` begins with: `root` cut at its
+// first repeat without an upper bound, which keeps only its minimum count.
+// nullopt when that leaves something that can match the empty string.
+std::optional<Node> bounded_head(const Node& root);
+
 // Whether the pattern can match the empty string (assertions count as passable).
 bool may_match_empty(const Node& root);
 

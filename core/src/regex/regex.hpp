@@ -60,17 +60,38 @@ class MatchEnds {
   MatchEnds() = default;
   MatchEnds(std::vector<Range> ranges, std::optional<std::size_t> max_match_bytes)
       : ranges_(std::move(ranges)), max_bytes_(max_match_bytes) {}
+  // For a pattern without a longest match: also where a bounded head that
+  // every match begins with can end, and that head's longest match.
+  void set_head(std::vector<Range> head_ranges, std::size_t max_head_bytes) {
+    head_ranges_ = std::move(head_ranges);
+    max_head_bytes_ = max_head_bytes;
+  }
 
   bool empty() const { return ranges_.empty(); }
+
+  // The first stretch of positions at or after `pos` where a match may
+  // start: [first, last]; no match starts in [pos, first). nullopt when no
+  // match starts at or after `pos`.
+  struct Starts {
+    std::size_t first = 0;
+    std::size_t last = 0;  // inclusive; SIZE_MAX when unlimited
+  };
+  std::optional<Starts> next_starts(std::size_t pos) const;
+
   // Where a search for the first match starting at or after `pos` may begin
-  // and still find it: `pos` itself, or later when no match can start
-  // between. nullopt when no match starts at or after `pos`.
-  std::optional<std::size_t> search_from(std::size_t pos) const;
+  // and still find it.
+  std::optional<std::size_t> search_from(std::size_t pos) const {
+    const std::optional<Starts> starts = next_starts(pos);
+    if (!starts) return std::nullopt;
+    return starts->first;
+  }
 
  private:
   friend class PatternSet;
   std::vector<Range> ranges_;
   std::optional<std::size_t> max_bytes_;  // nullopt: unbounded
+  std::optional<std::vector<Range>> head_ranges_;
+  std::size_t max_head_bytes_ = 0;
 };
 
 class Pattern {
