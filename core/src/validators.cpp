@@ -289,8 +289,30 @@ bool check_token_crc32(std::string_view text, std::size_t start, std::size_t end
   return token_crc32_valid(token) && !is_placeholder(token);
 }
 
+namespace {
+
+// The lengths each brand issues: Amex 15, Diners 14 to 16, Visa 16 or 19,
+// Mastercard 16, the others (Discover, JCB, UnionPay) 16 to 19.
+bool card_length_fits(std::string_view number) {
+  std::string digits;
+  for (char c : number) {
+    if (is_digit(c)) digits += c;
+  }
+  const std::size_t n = digits.size();
+  if (digits[0] == '3' && (digits[1] == '4' || digits[1] == '7')) return n == 15;
+  if (digits[0] == '3' && (digits[1] == '0' || digits[1] == '6' || digits[1] == '8' || digits[1] == '9')) {
+    return n >= 14 && n <= 16;
+  }
+  if (digits[0] == '4') return n == 16 || n == 19;
+  if (digits[0] == '5' || digits[0] == '2') return n == 16;  // Mastercard
+  return n >= 16 && n <= 19;
+}
+
+}  // namespace
+
 bool check_luhn(std::string_view text, std::size_t start, std::size_t end) {
-  return luhn_valid(span_text(text, start, end));
+  const std::string_view number = span_text(text, start, end);
+  return luhn_valid(number) && card_length_fits(number);
 }
 
 bool check_iban(std::string_view text, std::size_t start, std::size_t end) {
@@ -306,13 +328,57 @@ bool check_jwt(std::string_view text, std::size_t start, std::size_t end) {
   return jwt_header_is_json(token);
 }
 
+namespace {
+
+bool is_base64_char(char c) { return is_alnum(c) || c == '+' || c == '/' || c == '='; }
+
+// Whether `line` holds a run of 40 base64 characters or more.
+bool has_long_base64_run(std::string_view line) {
+  std::size_t run = 0;
+  for (char c : line) {
+    run = is_base64_char(c) ? run + 1 : 0;
+    if (run >= 40) return true;
+  }
+  return false;
+}
+
+// Lines of base64 one after the other are data (an image, a certificate,
+// a test fixture), not a secret someone pasted.
+bool in_base64_block(std::string_view text, std::size_t start, std::size_t end) {
+  const std::size_t line_start = text.rfind('\n', start == 0 ? 0 : start - 1);
+  const std::size_t line_end = text.find('\n', end);
+  if (line_start != std::string_view::npos && line_start > 0) {
+    const std::size_t previous = text.rfind('\n', line_start - 1);
+    const std::size_t from = previous == std::string_view::npos ? 0 : previous + 1;
+    if (has_long_base64_run(text.substr(from, line_start - from))) return true;
+  }
+  if (line_end != std::string_view::npos) {
+    const std::size_t next_end = text.find('\n', line_end + 1);
+    const std::size_t to = next_end == std::string_view::npos ? text.size() : next_end;
+    if (has_long_base64_run(text.substr(line_end + 1, to - line_end - 1))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool check_random_secret(std::string_view text, std::size_t start, std::size_t end) {
-  return looks_random(span_text(text, start, end));
+  const std::string_view value = span_text(text, start, end);
+  // A number written in hexadecimal (0x...) is a constant.
+  if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) return false;
+  // CONSTANT_NAMES_LIKE_THIS_2D.
+  if (value.find('_') != std::string_view::npos &&
+      std::all_of(value.begin(), value.end(), [](char c) { return is_upper(c) || is_digit(c) || c == '_'; })) {
+    return false;
+  }
+  if (!looks_random(value)) return false;
+  return value.size() < 40 || !in_base64_block(text, start, end);
 }
 
 bool check_credential_value(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view value = span_text(text, start, end);
   if (is_placeholder(value)) return false;
+  if (std::none_of(value.begin(), value.end(), is_alnum)) return false;
   // Code, not a value: a call, an index, a member path (os.environ, self.token).
   if (value.find('(') != std::string_view::npos || value.find('[') != std::string_view::npos) return false;
   const std::size_t dot = value.find('.');
@@ -320,10 +386,34 @@ bool check_credential_value(std::string_view text, std::size_t start, std::size_
       std::all_of(value.begin(), value.end(), [](char c) { return is_lower(c) || c == '_' || c == '.'; })) {
     return false;
   }
-  // snake_case identifiers stand for a value elsewhere (password_hash, token_type).
-  if (value.find('_') != std::string_view::npos &&
-      std::all_of(value.begin(), value.end(), [](char c) { return is_lower(c) || c == '_'; })) {
+  // Code and labels: a format string, a module path (rsa.RSAPrivateKey),
+  // a field name followed by its colon (Upstream-Contact:).
+  if (value.find('{') != std::string_view::npos) return false;
+  if (value.find('.') != std::string_view::npos &&
+      std::all_of(value.begin(), value.end(), [](char c) { return is_letter(c) || c == '_' || c == '.'; })) {
     return false;
+  }
+  if (end < text.size() && text[end] == ':') return false;
+  const bool word_like = std::all_of(value.begin(), value.end(),
+                                     [](char c) { return is_letter(c) || c == '_' || c == '-'; });
+  // A name that says what it holds stands for a value elsewhere
+  // (passphrase = passphrase, token = token_type, password_hash).
+  if (word_like) {
+    for (std::string_view word : {"pass", "pwd", "secret", "token", "key", "credential", "auth"}) {
+      if (contains_folded(value, word)) return false;
+    }
+    if (value.find('_') != std::string_view::npos &&
+        std::all_of(value.begin(), value.end(), [](char c) { return is_lower(c) || c == '_'; })) {
+      return false;
+    }
+  }
+  // After a keyword and white space alone, a plain word is prose ("token
+  // compression", "Password protection"), except after the words api key.
+  std::size_t i = start;
+  while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t')) --i;
+  if (word_like && i < start && i > 0 && is_letter(text[i - 1])) {
+    const bool after_key = i >= 3 && lower(text[i - 3]) == 'k' && lower(text[i - 2]) == 'e' && lower(text[i - 1]) == 'y';
+    if (!after_key) return false;
   }
   return true;
 }
