@@ -32,7 +32,7 @@ void BM_CleanText(benchmark::State& state) {
     findings = result.findings.size();
     benchmark::DoNotOptimize(result);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
   state.counters["findings"] = static_cast<double>(findings);
 }
 

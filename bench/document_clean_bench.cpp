@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/files/document_clean/clean_docx.hpp"
-#include "app/files/document_clean/clean_xlsx.hpp"
+#include "app/document_clean/clean_docx.hpp"
+#include "app/document_clean/clean_xlsx.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

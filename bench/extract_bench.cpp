@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/files/extract.hpp"
+#include "app/extract/extract.hpp"
 #include "extract_inputs.hpp"
 
 namespace {
@@ -36,8 +36,8 @@ void extract(benchmark::State& state, const std::filesystem::path& path) {
     text_size = text->text.size();
     benchmark::DoNotOptimize(text);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ROWS * COLUMNS));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ROWS * COLUMNS));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
   state.counters["input_bytes"] = static_cast<double>(std::filesystem::file_size(path));
   state.counters["text_bytes"] = static_cast<double>(text_size);
 }

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/biff_builder.hpp"
+#include "tests/support/compound_file_builder.hpp"
+
 namespace quillet::bench {
 namespace {
 
@@ -18,153 +21,51 @@ std::string cell_text(std::size_t row, std::size_t column) {
 
 double cell_number(std::size_t row, std::size_t column) { return static_cast<double>(row * 31 + column) / 4; }
 
-void put16(std::string& out, std::uint16_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8);
-}
-void put32(std::string& out, std::uint32_t value) {
-  put16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-  put16(out, static_cast<std::uint16_t>(value >> 16));
-}
-void put_double(std::string& out, double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  put32(out, static_cast<std::uint32_t>(bits));
-  put32(out, static_cast<std::uint32_t>(bits >> 32));
-}
-void record(std::string& out, std::uint16_t type, const std::string& data) {
-  put16(out, type);
-  put16(out, static_cast<std::uint16_t>(data.size()));
-  out += data;
-}
-std::string bof(std::uint16_t type) {
-  std::string data;
-  put16(data, 0x0600);
-  put16(data, type);
-  data.append(12, '\0');
-  return data;
-}
-
 // The BIFF8 workbook stream: globals with one sheet and the shared
 // strings (split into CONTINUE records at string boundaries), then the sheet.
 std::string workbook_stream(std::size_t rows, std::size_t columns) {
+  using testing_files::Data;
+  using testing_files::record;
   std::vector<std::string> strings;
   for (std::size_t row = 0; row < rows; ++row) {
     for (std::size_t column = 0; column < columns; column += 2) strings.push_back(cell_text(row, column));
   }
   std::string globals;
-  record(globals, 0x0809, bof(0x0005));
-  std::string sheet_name = "Data";
-  std::string boundsheet;
-  put32(boundsheet, 0);  // patched below
-  put16(boundsheet, 0);
-  boundsheet += static_cast<char>(sheet_name.size());
-  boundsheet += '\0';
-  boundsheet += sheet_name;
+  record(globals, biff8::BOF, testing_files::bof(biff8::GLOBALS));
+  const std::string sheet_name = "Data";
   const std::size_t boundsheet_at = globals.size() + 4;
-  record(globals, 0x0085, boundsheet);
+  record(globals, biff8::BOUNDSHEET,
+         Data().u32(0).u16(0).u8(static_cast<std::uint8_t>(sheet_name.size())).u8(0).raw(sheet_name));  // offset patched below
 
-  std::string sst;
-  put32(sst, static_cast<std::uint32_t>(strings.size()));
-  put32(sst, static_cast<std::uint32_t>(strings.size()));
-  std::uint16_t type = 0x00FC;
+  Data sst = Data().u32(static_cast<std::uint32_t>(strings.size())).u32(static_cast<std::uint32_t>(strings.size()));
+  std::uint16_t type = biff8::SST;
   for (const std::string& text : strings) {
-    if (sst.size() + 3 + text.size() > 8224) {
+    if (sst.bytes.size() + 3 + text.size() > 8224) {
       record(globals, type, sst);
-      sst.clear();
-      type = 0x003C;
+      sst = Data();
+      type = biff8::CONTINUE;
     }
-    put16(sst, static_cast<std::uint16_t>(text.size()));
-    sst += '\0';
-    sst += text;
+    sst.u16(static_cast<std::uint16_t>(text.size())).u8(0).raw(text);
   }
   record(globals, type, sst);
-  record(globals, 0x000A, "");
+  record(globals, biff8::END, Data());
 
   std::string stream = globals;
-  const auto offset = static_cast<std::uint32_t>(stream.size());
-  for (int i = 0; i < 4; ++i) stream[boundsheet_at + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
-  record(stream, 0x0809, bof(0x0010));
+  testing_files::put32(stream, boundsheet_at, static_cast<std::uint32_t>(stream.size()));
+  record(stream, biff8::BOF, testing_files::bof(biff8::WORKSHEET));
   std::uint32_t next_string = 0;
   for (std::size_t row = 0; row < rows; ++row) {
     for (std::size_t column = 0; column < columns; ++column) {
-      std::string data;
-      put16(data, static_cast<std::uint16_t>(row));
-      put16(data, static_cast<std::uint16_t>(column));
-      put16(data, 0);
+      Data cell = Data().cell(static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column));
       if (column % 2 == 0) {
-        put32(data, next_string++);
-        record(stream, 0x00FD, data);
+        record(stream, biff8::LABELSST, cell.u32(next_string++));
       } else {
-        put_double(data, cell_number(row, column));
-        record(stream, 0x0203, data);
+        record(stream, biff8::NUMBER, cell.f64(cell_number(row, column)));
       }
     }
   }
-  record(stream, 0x000A, "");
+  record(stream, biff8::END, Data());
   return stream;
-}
-
-// A version 3 compound file holding one stream named "Workbook".
-std::string compound_file(const std::string& stream) {
-  constexpr std::size_t SECTOR = 512;
-  const std::size_t stream_sectors = (stream.size() + SECTOR - 1) / SECTOR;
-  const std::size_t fat_entries_needed = stream_sectors + 1 + 8;  // stream, directory, FAT (estimate)
-  const std::size_t fat_sectors = (fat_entries_needed + 127) / 128 + 1;
-  if (fat_sectors > 109) throw std::runtime_error("workbook too large for the benchmark's writer");
-  const std::size_t directory_sector = fat_sectors;
-  const std::size_t first_stream_sector = fat_sectors + 1;
-
-  std::string header(SECTOR, '\0');
-  std::memcpy(header.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  header[0x18] = 0x3E;
-  header[0x1A] = 0x03;
-  header[0x1C] = static_cast<char>(0xFE);
-  header[0x1D] = static_cast<char>(0xFF);
-  header[0x1E] = 0x09;
-  header[0x20] = 0x06;
-  std::string tail;
-  put32(tail, static_cast<std::uint32_t>(fat_sectors));
-  put32(tail, static_cast<std::uint32_t>(directory_sector));
-  put32(tail, 0);
-  put32(tail, 4096);
-  put32(tail, 0xFFFFFFFE);
-  put32(tail, 0);
-  put32(tail, 0xFFFFFFFE);
-  put32(tail, 0);
-  for (std::size_t i = 0; i < 109; ++i) put32(tail, i < fat_sectors ? static_cast<std::uint32_t>(i) : 0xFFFFFFFF);
-  header.replace(0x2C, tail.size(), tail);
-
-  std::string fat;
-  for (std::size_t i = 0; i < fat_sectors; ++i) put32(fat, 0xFFFFFFFD);
-  put32(fat, 0xFFFFFFFE);  // directory
-  for (std::size_t i = 0; i < stream_sectors; ++i) {
-    put32(fat, i + 1 < stream_sectors ? static_cast<std::uint32_t>(first_stream_sector + i + 1) : 0xFFFFFFFE);
-  }
-  fat.resize(fat_sectors * SECTOR, '\xFF');
-
-  std::string directory(SECTOR, '\0');
-  const auto entry = [&](std::size_t at, const std::string& name, char type, std::uint32_t start,
-                         std::uint32_t size) {
-    for (std::size_t i = 0; i < name.size(); ++i) directory[at + 2 * i] = name[i];
-    directory[at + 0x40] = static_cast<char>(2 * (name.size() + 1));
-    directory[at + 0x42] = type;
-    for (std::size_t field : {0x44, 0x48, 0x4C}) {
-      for (int i = 0; i < 4; ++i) directory[at + field + i] = '\xFF';
-    }
-    std::string numbers;
-    put32(numbers, start);
-    put32(numbers, size);
-    directory.replace(at + 0x74, numbers.size(), numbers);
-  };
-  entry(0, "Root Entry", 5, 0xFFFFFFFE, 0);
-  entry(128, "Workbook", 2, static_cast<std::uint32_t>(first_stream_sector), static_cast<std::uint32_t>(stream.size()));
-  directory[0x4C] = 1;  // the root's child: entry 1
-  directory[0x4D] = directory[0x4E] = directory[0x4F] = 0;
-
-  std::string body = stream;
-  body.resize(stream_sectors * SECTOR, '\0');
-  return header + fat + directory + body;
 }
 
 struct SourceFree {
@@ -205,7 +106,9 @@ std::string zip_of(const std::string& mimetype, const std::string& content) {
 
 }  // namespace
 
-std::string make_xls(std::size_t rows, std::size_t columns) { return compound_file(workbook_stream(rows, columns)); }
+std::string make_xls(std::size_t rows, std::size_t columns) {
+  return testing_files::compound_file(workbook_stream(rows, columns));
+}
 
 std::string make_ods(std::size_t rows, std::size_t columns) {
   std::string xml =

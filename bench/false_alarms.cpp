@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     for (const std::string& text : texts) bytes += text.size();
     if (bytes == 0) continue;
     const double mb = static_cast<double>(bytes) / 1e6;
-    for (quillet::core::Sensitivity sensitivity : {60, 80}) {
+    for (const quillet::core::Sensitivity sensitivity : {quillet::core::Sensitivity{60}, quillet::core::Sensitivity{80}}) {
       std::map<std::string, std::size_t> counts;
       std::map<std::string, std::vector<std::string>> examples;
       std::size_t total = 0;

@@ -1,5 +1,6 @@
 // Times clean_pdf on one file: loading, walking every page, rewriting and
-// serialising, as the file cleaning flow runs it. Prints figures only.
+// serialising, as the file cleaning flow runs it; then check_pdf_copy on
+// the copy, and what the check adds to the clean. Prints figures only.
 //
 // usage: pdf_clean_bench IN.pdf [OUT.pdf] [REPETITIONS]
 #include <algorithm>
@@ -9,7 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/files/pdf_clean/clean_pdf.hpp"
+#include "app/pdf_check/check_pdf_copy.hpp"
+#include "app/pdf_clean/clean_pdf.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -31,8 +33,28 @@ int main(int argc, char** argv) {
     cleaned = std::move(**result);
     if (i == 0 || ms < best_ms) best_ms = ms;
   }
+  double check_ms = 0;
+  std::size_t remaining = 0;
+  for (int i = 0; i < repetitions; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto left = quillet::check_pdf_copy(cleaned.bytes, 50, {});
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!left.ok()) {
+      std::fprintf(stderr, "check_pdf_copy: %s\n", left.error().c_str());
+      return 1;
+    }
+    remaining = 0;
+    for (const auto& place : *left) remaining += place.count;
+    if (i == 0 || ms < check_ms) check_ms = ms;
+  }
   if (argc > 2) std::ofstream(argv[2], std::ios::binary) << cleaned.bytes;
   std::printf("findings %zu\nleak_score %u\nbest_ms %.1f\n", cleaned.findings_count,
               static_cast<unsigned>(cleaned.leak_score), best_ms);
+  for (const auto& place : cleaned.places) {
+    std::printf("place %s %llu\n", place.place.c_str(), static_cast<unsigned long long>(place.count));
+  }
+  std::printf("check_ms %.1f\ncheck_added_percent %.0f\nremaining_after_check %zu\n", check_ms,
+              best_ms > 0 ? 100 * check_ms / best_ms : 0, remaining);
   return 0;
 }

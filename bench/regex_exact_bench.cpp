@@ -78,7 +78,7 @@ void run_exact(benchmark::State& state, const Compiled* compiled) {
     rx::for_each_exact_match(compiled->exact, text, compiled->groups,
                              [&](const rx::MatchGroups&) { ++matches; });
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
   state.counters["matches"] = static_cast<double>(matches);
 }
 
@@ -86,7 +86,7 @@ void run_re2(benchmark::State& state, const Compiled* compiled) {
   const std::string& text = corpus();
   std::size_t matches = 0;
   for (auto _ : state) matches = count_re2(*compiled->re2, text, compiled->groups);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
   state.counters["matches"] = static_cast<double>(matches);
 }
 
@@ -106,7 +106,7 @@ void run_walk(benchmark::State& state, const char* pattern, const char* unit) {
     matches = 0;
     compiled->for_each_match(subject, 1, [&](const rx::MatchGroups&) { ++matches; });
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
   state.counters["matches"] = static_cast<double>(matches);
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/files/pdf_clean/pdf_encoding.hpp"
-#include "app/files/pdf_clean/to_unicode_map.hpp"
+#include "app/pdf_clean/pdf_encoding.hpp"
+#include "app/pdf_clean/to_unicode_map.hpp"
 
 namespace {
 

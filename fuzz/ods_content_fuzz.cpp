@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/files/ods_content.hpp"
-#include "app/files/sheet_text.hpp"
+#include "app/spreadsheet/ods_content.hpp"
+#include "app/spreadsheet/sheet_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto sheets = quillet::read_ods_content(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/files/pdf_clean/content_stream.hpp"
-#include "app/files/pdf_clean/walker.hpp"
+#include "app/pdf_clean/content_stream.hpp"
+#include "app/pdf_clean/walker.hpp"
 
 namespace {
 

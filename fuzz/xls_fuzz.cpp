@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "../tests/app/files/compound_file_builder.hpp"
-#include "app/files/sheet_text.hpp"
-#include "app/files/xls_reader.hpp"
+#include "../tests/support/compound_file_builder.hpp"
+#include "app/spreadsheet/sheet_text.hpp"
+#include "app/spreadsheet/xls_reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

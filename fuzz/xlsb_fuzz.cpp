@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/files/document_clean/zip_writer.hpp"
-#include "app/files/sheet_text.hpp"
-#include "app/files/xlsb_reader.hpp"
+#include "app/package/zip_writer.hpp"
+#include "app/spreadsheet/sheet_text.hpp"
+#include "app/spreadsheet/xlsb_reader.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/files/document_clean/document_text_rewrite.hpp"
-#include "app/files/document_clean/sheet_text_rewrite.hpp"
-#include "app/files/xml_reader.hpp"
+#include "app/document_clean/document_text_rewrite.hpp"
+#include "app/document_clean/sheet_text_rewrite.hpp"
+#include "app/package/xml_reader.hpp"
 
 namespace {
 

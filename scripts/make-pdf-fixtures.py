@@ -29,7 +29,7 @@ def stream(data, extra=b"", compress=False):
     return b"<< /Length %d%s >>\nstream\n%s\nendstream" % (len(data), extra, data)
 
 
-def write_pdf(name, objects):
+def write_pdf(name, objects, trailer=b""):
     """objects[i] is the body of object i + 1; object 1 is the catalog."""
     out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
     offsets = []
@@ -40,8 +40,8 @@ def write_pdf(name, objects):
     out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
     for offset in offsets:
         out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-        len(objects) + 1, xref)
+    out += b"trailer\n<< /Size %d /Root 1 0 R %s>>\nstartxref\n%d\n%%%%EOF\n" % (
+        len(objects) + 1, trailer, xref)
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(out)
 
@@ -203,6 +203,97 @@ def actual_text():
     pages_document("actual_text.pdf", [content], b"<< /Font << /F1 4 0 R >> >>", [helvetica()])
 
 
+def places():
+    # A distinct address in every place a PDF keeps text: the body drawn a
+    # character and a word at a time, wrapped onto the next line and set
+    # with a ligature; annotations, a link, form fields and a signature
+    # widget with their appearances; document information, XMP metadata, an
+    # outline title and an embedded file.
+    def shown(x, y, text, font=b"/F1"):
+        return b"BT %s 12 Tf 1 0 0 1 %.3f %d Tm (%s) Tj ET\n" % (font, x, y, text)
+
+    def width(text):
+        return sum(HELVETICA_WIDTHS[c] for c in text) * 12 / 1000
+
+    content = shown(72, 720, b"Per character:")
+    x = 72 + width(b"Per character: ")
+    for c in b"char.by.char@example.com":
+        content += b"BT /F1 12 Tf 1 0 0 1 %.3f 720 Tm (%s) Tj ET\n" % (x, bytes([c]))
+        x += width(bytes([c]))
+    content += b"BT /F1 12 Tf 72 690 Td (Word by word: ) Tj (word.split) Tj (@example.com) Tj ET\n"
+    content += (b"BT /F1 12 Tf 14 TL 72 660 Td (This value wraps: wrapped.value@exam) Tj "
+                b"T* (ple.com and the line goes on.) Tj ET\n")
+    content += b"BT /F2 12 Tf 72 620 Td (Ligature: je\\310.lig@example.com) Tj ET\n"
+    content += shown(72, 590, b"Plain body text stays.")
+
+    def form(text, size=b"0 0 228 20"):
+        data = b"BT /F1 10 Tf 2 6 Td (%s) Tj ET" % text
+        return stream(data, b" /Type /XObject /Subtype /Form /BBox [%s] "
+                            b"/Resources << /Font << /F1 3 0 R >> >>" % size)
+
+    lig_widths = list(HELVETICA_WIDTHS)
+    lig_widths[200] = 2 * HELVETICA_WIDTHS[ord("f")]
+    to_unicode = (b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                  b"/CMapName /Lig def 1 begincodespacerange <00> <FF> endcodespacerange "
+                  b"1 beginbfrange <20> <7E> <0020> endbfrange "
+                  b"1 beginbfchar <C8> <00660066> endbfchar "
+                  b"endcmap CMapName currentdict /CMap defineresource pop end end")
+    xmp = (b'<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>'
+           b'<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF '
+           b'xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">'
+           b'<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/">'
+           b'<dc:creator><rdf:Seq><rdf:li>xmp.creator@example.com</rdf:li></rdf:Seq>'
+           b'</dc:creator></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end="w"?>')
+    attached = b"Attached notes: attached.secret@example.com\n"
+    objects = [
+        # 1 catalog, 2 pages
+        b"<< /Type /Catalog /Pages 2 0 R /Outlines 10 0 R /Metadata 9 0 R "
+        b"/AcroForm << /Fields [16 0 R 18 0 R] /DR << /Font << /F1 3 0 R >> >> "
+        b"/DA (/F1 10 Tf 0 g) >> "
+        b"/Names << /EmbeddedFiles << /Names [(notes.txt) 20 0 R] >> >> >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        helvetica(),  # 3
+        # 4 page, 5 content
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+        b"/Resources << /Font << /F1 3 0 R /F2 6 0 R >> >> /Contents 5 0 R "
+        b"/Annots [12 0 R 13 0 R 15 0 R 16 0 R 18 0 R] >>",
+        stream(content),
+        helvetica(b"<< /BaseEncoding /WinAnsiEncoding /Differences [200 /g200] >> "
+                  b"/ToUnicode 7 0 R", lig_widths),  # 6
+        stream(to_unicode),  # 7
+        b"<< /Title (Places) /Author (info.author@example.com) >>",  # 8
+        stream(xmp, b" /Type /Metadata /Subtype /XML"),  # 9
+        b"<< /Type /Outlines /First 11 0 R /Last 11 0 R /Count 1 >>",  # 10
+        b"<< /Title (outline.title@example.com) /Parent 10 0 R "
+        b"/Dest [4 0 R /XYZ 0 792 0] >>",  # 11
+        # 12 text note
+        b"<< /Type /Annot /Subtype /Text /Rect [500 740 520 760] /P 4 0 R "
+        b"/Contents (note.contents@example.com) /T (author.title@example.com) "
+        b"/RC (<?xml version=\"1.0\"?><body xmlns=\"http://www.w3.org/1999/xhtml\">"
+        b"<p>rich.text@example.com</p></body>) >>",
+        # 13 free text, 14 its appearance
+        b"<< /Type /Annot /Subtype /FreeText /Rect [300 540 528 560] /P 4 0 R "
+        b"/Contents (freetext.contents@example.org) /DA (/F1 10 Tf 0 g) /AP << /N 14 0 R >> >>",
+        form(b"freetext.appearance@example.com"),
+        # 15 link
+        b"<< /Type /Annot /Subtype /Link /Rect [72 585 200 600] /Border [0 0 0] /P 4 0 R "
+        b"/A << /S /URI /URI (mailto:link.target@example.com) >> >>",
+        # 16 text field, 17 its appearance
+        b"<< /Type /Annot /Subtype /Widget /FT /Tx /T (contact) /P 4 0 R "
+        b"/V (field.value@example.com) /DV (field.default@example.com) "
+        b"/Rect [72 500 300 520] /DA (/F1 10 Tf 0 g) /AP << /N 17 0 R >> >>",
+        form(b"field.appearance@example.com"),
+        # 18 signature field, 19 its appearance
+        b"<< /Type /Annot /Subtype /Widget /FT /Sig /T (signature) /P 4 0 R "
+        b"/Rect [72 450 300 470] /AP << /N 19 0 R >> >>",
+        form(b"signer.name@example.com"),
+        # 20 file specification, 21 the file
+        b"<< /Type /Filespec /F (notes.txt) /UF (notes.txt) /EF << /F 21 0 R >> >>",
+        stream(attached, b" /Type /EmbeddedFile /Subtype /text#2Fplain"),
+    ]
+    write_pdf("places.pdf", objects, b"/Info 8 0 R ")
+
+
 def reportlab_letter():
     c = canvas.Canvas(os.path.join(OUT, "letter.pdf"), pagesize=A4, pageCompression=1,
                       invariant=1)
@@ -242,6 +333,7 @@ def main():
     win_ansi_differences()
     cid_identity()
     actual_text()
+    places()
     reportlab_letter()
     encrypted()
 

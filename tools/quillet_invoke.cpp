@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/commands/commands.hpp"
+#include "app/program/program_commands.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   quillet::LastSettings last_settings;
   quillet::CommandServices services{last_settings};
   quillet::Dispatcher dispatcher;
-  quillet::install_commands(dispatcher, services);
+  quillet::install_program_commands(dispatcher, services);
 
   std::promise<quillet::CommandReply> answered;
   auto answer = answered.get_future();

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "app/text/ascii.hpp"
+
 namespace quillet {
 namespace {
 
@@ -34,13 +36,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 22> MIME_TYP
     {"otf", "font/otf"},
 }};
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 }  // namespace
 
 std::string_view mime_type_for(std::string_view path) {
@@ -50,7 +45,7 @@ std::string_view mime_type_for(std::string_view path) {
   if (dot == std::string_view::npos) return DEFAULT_MIME_TYPE;
   const std::string_view extension = name.substr(dot + 1);
   for (const auto& [known, mime_type] : MIME_TYPES) {
-    if (equals_ignoring_case(extension, known)) return mime_type;
+    if (equals_ignoring_ascii_case(extension, known)) return mime_type;
   }
   return DEFAULT_MIME_TYPE;
 }

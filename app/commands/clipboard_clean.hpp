@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "app/commands/json.hpp"
+#include "app/json/json.hpp"
 #include "app/commands/platform.hpp"
 #include "app/commands/state.hpp"
 #include "quillet/core/types.hpp"

@@ -1,7 +1,7 @@
 #include "app/commands/clipboard_clean.hpp"
 #include "app/commands/commands.hpp"
-#include "app/commands/first_error.hpp"
-#include "app/commands/json_args.hpp"
+#include "app/json/first_error.hpp"
+#include "app/json/json_args.hpp"
 
 namespace quillet {
 

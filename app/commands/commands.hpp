@@ -30,7 +30,9 @@ void install_file_commands(Dispatcher& dispatcher);
 void install_clipboard_commands(Dispatcher& dispatcher, ClipboardService& clipboard,
                                 NotificationService& notifier);
 
-// Every command the program has.
+// The commands of this library: the text commands, remember_settings and,
+// with desktop services, clean_clipboard. The program's whole table is
+// assembled in app/program.
 void install_commands(Dispatcher& dispatcher, CommandServices& services);
 
 }  // namespace quillet

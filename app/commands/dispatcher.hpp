@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/commands/json.hpp"
+#include "app/json/json.hpp"
 
 namespace quillet {
 

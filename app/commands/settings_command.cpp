@@ -1,6 +1,6 @@
 #include "app/commands/commands.hpp"
-#include "app/commands/first_error.hpp"
-#include "app/commands/json_args.hpp"
+#include "app/json/first_error.hpp"
+#include "app/json/json_args.hpp"
 
 namespace quillet {
 

@@ -1,9 +1,9 @@
 #include <optional>
 
 #include "app/commands/commands.hpp"
-#include "app/commands/first_error.hpp"
-#include "app/commands/json_args.hpp"
-#include "app/commands/results.hpp"
+#include "app/json/first_error.hpp"
+#include "app/json/json_args.hpp"
+#include "app/json/results.hpp"
 #include "quillet/core/clean.hpp"
 #include "quillet/core/detect.hpp"
 #include "quillet/core/score.hpp"

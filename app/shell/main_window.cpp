@@ -39,8 +39,8 @@ void hand_view_to_automation(WebKitWebContext* web_context, WebKitWebView* view,
         webkit_automation_session_set_application_info(session, info);
         webkit_application_info_unref(info);
         g_signal_connect(session, "create-web-view",
-                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer view) -> WebKitWebView* {
-                           return static_cast<WebKitWebView*>(view);
+                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer web_view) -> WebKitWebView* {
+                           return static_cast<WebKitWebView*>(web_view);
                          }),
                          h->view);
       }),

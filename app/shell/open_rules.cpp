@@ -4,18 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/text/ascii.hpp"
+
 namespace quillet {
 namespace {
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 core::Result<std::string> real_path(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
@@ -43,7 +35,7 @@ bool is_openable_url(std::string_view url) {
   }
   // Schemes are case-insensitive; everything else (file:, javascript:, custom schemes) is refused.
   for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"}) {
-    if (starts_with_ignoring_case(url, prefix)) return true;
+    if (starts_with_ignoring_ascii_case(url, prefix)) return true;
   }
   return false;
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/commands/clipboard_clean.hpp"
-#include "app/commands/commands.hpp"
+#include "app/program/program_commands.hpp"
 #include "app/shell/app_context.hpp"
 #include "app/shell/bridge.hpp"
 #include "app/shell/global_shortcut.hpp"
@@ -30,7 +30,7 @@ class Application {
  public:
   Application(AppContext context, const RunOptions& options)
       : context_(std::move(context)), options_(options) {
-    install_commands(dispatcher_, services_);
+    install_program_commands(dispatcher_, services_);
   }
 
   int run() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/json_args.hpp"
+#include "app/json/json_args.hpp"
 #include "app/shell/gobject_ptr.hpp"
 #include "app/shell/open_rules.hpp"
 

@@ -5,7 +5,7 @@
 
 namespace quillet {
 
-Result<UpdateCheckResult> evaluate_manifest(const VersionManifest& manifest,
+core::Result<UpdateCheckResult> evaluate_manifest(const VersionManifest& manifest,
                                             std::string_view current_version) {
   const PlatformEntry* platform = select_platform(manifest.platforms, UPDATE_OS, UPDATE_ARCH);
 
@@ -26,7 +26,7 @@ Result<UpdateCheckResult> evaluate_manifest(const VersionManifest& manifest,
   return result;
 }
 
-Result<UpdateCheckResult> evaluate_manifest_text(std::string_view body,
+core::Result<UpdateCheckResult> evaluate_manifest_text(std::string_view body,
                                                  std::string_view current_version) {
   auto manifest = parse_manifest(body);
   if (!manifest.ok()) return update_malformed_error(manifest.error());

@@ -14,11 +14,11 @@ inline constexpr std::string_view UPDATE_ARCH = "x86_64";
 
 // Compares the manifest's version with `current_version`; a newer version
 // with no download for this platform is an error.
-Result<UpdateCheckResult> evaluate_manifest(const VersionManifest& manifest,
+core::Result<UpdateCheckResult> evaluate_manifest(const VersionManifest& manifest,
                                             std::string_view current_version);
 
 // Decodes the body as a manifest first; any fault there is "malformed".
-Result<UpdateCheckResult> evaluate_manifest_text(std::string_view body,
+core::Result<UpdateCheckResult> evaluate_manifest_text(std::string_view body,
                                                  std::string_view current_version);
 
 }  // namespace quillet

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "app/text/ascii.hpp"
+
 namespace quillet {
 namespace {
 
@@ -44,15 +46,7 @@ struct ResponseTracker {
       return;
     }
     constexpr std::string_view LOCATION = "location:";
-    if (line.size() >= LOCATION.size()) {
-      bool same = true;
-      for (std::size_t i = 0; i < LOCATION.size() && same; ++i) {
-        char c = line[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        same = c == LOCATION[i];
-      }
-      has_location = has_location || same;
-    }
+    has_location = has_location || starts_with_ignoring_ascii_case(line, LOCATION);
   }
 
   // Interim (1xx) responses and redirects the client follows are not the answer.

@@ -31,7 +31,7 @@ core::Error inside(const std::string& where, const std::string& message) {
 }
 
 // The member `key` of an object: nullptr when absent, a fault when given twice.
-Result<const Json*> member(const Json& object, std::string_view key) {
+core::Result<const Json*> member(const Json& object, std::string_view key) {
   const Json* found = nullptr;
   for (const auto& item : object.items()) {
     if (item.key() != key) continue;
@@ -41,7 +41,7 @@ Result<const Json*> member(const Json& object, std::string_view key) {
   return found;
 }
 
-Result<std::string> required_string(const Json& object, std::string_view key) {
+core::Result<std::string> required_string(const Json& object, std::string_view key) {
   auto value = member(object, key);
   if (!value.ok()) return make_error(value.error());
   if (*value == nullptr) return make_error("missing field `" + std::string(key) + "`");
@@ -50,7 +50,7 @@ Result<std::string> required_string(const Json& object, std::string_view key) {
 }
 
 // Absent and null both read as "no value".
-Result<std::optional<std::string>> nullable_string(const Json& object, std::string_view key) {
+core::Result<std::optional<std::string>> nullable_string(const Json& object, std::string_view key) {
   auto value = member(object, key);
   if (!value.ok()) return make_error(value.error());
   if (*value == nullptr || (*value)->is_null()) return std::optional<std::string>();
@@ -61,7 +61,7 @@ Result<std::optional<std::string>> nullable_string(const Json& object, std::stri
 // An array of `key`, each element read by `decode`; absent reads as empty
 // unless required.
 template <class T, class Decode>
-Result<std::vector<T>> array_of(const Json& object, std::string_view key, bool required, Decode decode) {
+core::Result<std::vector<T>> array_of(const Json& object, std::string_view key, bool required, Decode decode) {
   auto value = member(object, key);
   if (!value.ok()) return make_error(value.error());
   if (*value == nullptr) {
@@ -81,12 +81,12 @@ Result<std::vector<T>> array_of(const Json& object, std::string_view key, bool r
   return out;
 }
 
-Result<std::string> decode_change(const Json& value) {
+core::Result<std::string> decode_change(const Json& value) {
   if (!value.is_string()) return invalid_type(value, "a string");
   return value.get<std::string>();
 }
 
-Result<HistoryEntry> decode_history_entry(const Json& value) {
+core::Result<HistoryEntry> decode_history_entry(const Json& value) {
   if (!value.is_object()) return invalid_type(value, "a history entry object");
   auto version = required_string(value, "version");
   if (!version.ok()) return make_error(version.error());
@@ -97,7 +97,7 @@ Result<HistoryEntry> decode_history_entry(const Json& value) {
   return HistoryEntry{std::move(*version), std::move(*pub_date), std::move(*changes)};
 }
 
-Result<PlatformEntry> decode_platform_entry(const Json& value) {
+core::Result<PlatformEntry> decode_platform_entry(const Json& value) {
   if (!value.is_object()) return invalid_type(value, "a platform entry object");
   auto os = required_string(value, "os");
   if (!os.ok()) return make_error(os.error());
@@ -110,7 +110,7 @@ Result<PlatformEntry> decode_platform_entry(const Json& value) {
 
 }  // namespace
 
-Result<VersionManifest> decode_manifest(const Json& value) {
+core::Result<VersionManifest> decode_manifest(const Json& value) {
   if (!value.is_object()) return invalid_type(value, "a version manifest object");
   auto version = required_string(value, "version");
   if (!version.ok()) return make_error(version.error());
@@ -124,7 +124,7 @@ Result<VersionManifest> decode_manifest(const Json& value) {
                          std::move(*platforms)};
 }
 
-Result<VersionManifest> parse_manifest(std::string_view text) {
+core::Result<VersionManifest> parse_manifest(std::string_view text) {
   auto document = parse_json(text);
   if (!document.ok()) return make_error(document.error());
   return decode_manifest(*document);

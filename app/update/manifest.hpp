@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/commands/json.hpp"
+#include "app/json/json.hpp"
 
 namespace quillet {
 
@@ -40,10 +40,10 @@ struct VersionManifest {
   friend bool operator==(const VersionManifest&, const VersionManifest&) = default;
 };
 
-Result<VersionManifest> decode_manifest(const Json& value);
+core::Result<VersionManifest> decode_manifest(const Json& value);
 
 // JSON text to manifest; a failure carries the reader's or the decoder's words.
-Result<VersionManifest> parse_manifest(std::string_view text);
+core::Result<VersionManifest> parse_manifest(std::string_view text);
 
 // The first entry, in published order, for exactly this os and arch.
 const PlatformEntry* select_platform(std::span<const PlatformEntry> platforms, std::string_view os,

@@ -7,7 +7,7 @@
 
 namespace quillet {
 
-Result<UpdateCheckResult> check_for_update(const std::string& url, std::string_view ca_pem,
+core::Result<UpdateCheckResult> check_for_update(const std::string& url, std::string_view ca_pem,
                                            std::string_view host) {
   const HttpsGetOutcome fetched = https_get(url, ca_pem);
   if (fetched.failure) {
@@ -18,7 +18,7 @@ Result<UpdateCheckResult> check_for_update(const std::string& url, std::string_v
   return evaluate_manifest_text(fetched.body, program_version());
 }
 
-Result<UpdateCheckResult> check_for_update() {
+core::Result<UpdateCheckResult> check_for_update() {
   const std::string host(update_host());
   return check_for_update("https://" + host + "/version.json", compiled_in_ca_bundle(), host);
 }

@@ -12,10 +12,10 @@ namespace quillet {
 
 // `url` is fetched, its certificate checked against `ca_pem` only; `host`
 // names the site in the "couldn't reach" message.
-Result<UpdateCheckResult> check_for_update(const std::string& url, std::string_view ca_pem,
+core::Result<UpdateCheckResult> check_for_update(const std::string& url, std::string_view ca_pem,
                                            std::string_view host);
 
 // The configured site and the compiled-in roots.
-Result<UpdateCheckResult> check_for_update();
+core::Result<UpdateCheckResult> check_for_update();
 
 }  // namespace quillet

@@ -1,8 +1,9 @@
+#include "app/update/update_command.hpp"
+
 #include <memory>
 #include <system_error>
 #include <thread>
 
-#include "app/commands/commands.hpp"
 #include "app/update/update_check.hpp"
 
 namespace quillet {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/json.hpp"
+#include "app/json/json.hpp"
 #include "app/update/manifest.hpp"
 
 namespace quillet {

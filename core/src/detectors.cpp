@@ -8,7 +8,7 @@ namespace quillet::core {
 bool has_digit_and_letter(std::string_view text) {
   bool digit = false;
   bool letter = false;
-  for (unsigned char c : text) {
+  for (const char c : text) {
     if (c >= '0' && c <= '9') digit = true;
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) letter = true;
     if (digit && letter) return true;

@@ -69,20 +69,8 @@ void walk_segments(std::string_view text, std::span<const Finding> findings, Red
   for (const Finding& finding : findings) {
     if (cursor < finding.start) on_plain(text.substr(cursor, finding.start - cursor));
     const std::uint32_t n = ++counters[static_cast<std::size_t>(finding.type)];
-    std::string replacement;
-    switch (mode) {
-      case RedactionMode::Mask: {
-        const std::string name = finding.custom_label ? placeholder_name(*finding.custom_label)
-                                                      : std::string(mask_name(finding.type));
-        replacement = "[" + name + "_" + std::to_string(n) + "]";
-        break;
-      }
-      case RedactionMode::Remove:
-        break;
-      case RedactionMode::Tokenize:
-        replacement = tokenize_value(text.substr(finding.start, finding.end - finding.start));
-        break;
-    }
+    std::string replacement =
+        replacement_text(finding, text.substr(finding.start, finding.end - finding.start), mode, n);
     on_replacement(std::move(replacement), finding.type);
     cursor = finding.end;
   }
@@ -91,14 +79,30 @@ void walk_segments(std::string_view text, std::span<const Finding> findings, Red
 
 }  // namespace
 
+std::string replacement_text(const Finding& finding, std::string_view value, RedactionMode mode,
+                             std::uint32_t number) {
+  switch (mode) {
+    case RedactionMode::Mask: {
+      const std::string name = finding.custom_label ? placeholder_name(*finding.custom_label)
+                                                    : std::string(mask_name(finding.type));
+      return "[" + name + "_" + std::to_string(number) + "]";
+    }
+    case RedactionMode::Remove:
+      return {};
+    case RedactionMode::Tokenize:
+      return tokenize_value(value);
+  }
+  return {};
+}
+
 std::string tokenize_value(std::string_view value) {
   std::uint32_t h = 0;  // unsigned arithmetic gives the two's-complement wrap-around
-  for (unsigned char b : value) h = h * 31u + b;
+  for (const char b : value) h = h * 31u + static_cast<unsigned char>(b);
   const auto signed_h = static_cast<std::int32_t>(h);
   const std::uint32_t u = signed_h < 0 ? 0u - h : h;
   char hex[16];
   const int digits = std::snprintf(hex, sizeof hex, "%x", u);
-  std::string six = digits >= 6 ? std::string(hex, 6) : std::string(6 - digits, '0') + hex;
+  std::string six = digits >= 6 ? std::string(hex, 6) : std::string(static_cast<std::size_t>(6 - digits), '0') + hex;
   return "[TOKEN_" + six + "]";
 }
 

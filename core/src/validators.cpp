@@ -44,7 +44,7 @@ std::uint32_t crc32(std::string_view data) {
     return table;
   }();
   std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : data) c = TABLE[(c ^ b) & 0xFF] ^ (c >> 8);
+  for (const char ch : data) c = TABLE[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -235,7 +235,7 @@ bool is_placeholder(std::string_view value) {
 double entropy_bits_per_char(std::string_view value) {
   if (value.empty()) return 0;
   std::array<std::size_t, 256> counts{};
-  for (unsigned char c : value) ++counts[c];
+  for (const char c : value) ++counts[static_cast<unsigned char>(c)];
   double bits = 0;
   const auto n = static_cast<double>(value.size());
   for (std::size_t count : counts) {

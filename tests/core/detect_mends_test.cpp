@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         MendCase{"unicode local part", "müller@example.de", 0, {{T::EMAIL, "müller@example.de"}}},
         MendCase{"internationalised domain", "info@bücher.example", 0, {{T::EMAIL, "info@bücher.example"}}},
         MendCase{"cyrillic", "почта@пример.рф", 0, {{T::EMAIL, "почта@пример.рф"}}}),
-    [](const ::testing::TestParamInfo<MendCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<MendCase>& test) {
+      std::string name = test.param.name;
       for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       }

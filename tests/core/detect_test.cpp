@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         DetectorCase{"seventeen digits are no card", "41111111111111111", 100, {}},
         DetectorCase{"card below medium", "4111111111111111", 33, {}},
         DetectorCase{"empty text", "", 100, {}}),
-    [](const testing::TestParamInfo<DetectorCase>& info) {
-      std::string name = info.param.name;
+    [](const testing::TestParamInfo<DetectorCase>& test) {
+      std::string name = test.param.name;
       for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       }

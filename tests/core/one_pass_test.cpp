@@ -74,7 +74,7 @@ TEST(OnePass, EveryPatternFindsWhatItFindsAlone) {
       EXPECT_EQ(walk(*plan.rows[i].pattern, subject, candidates.ends(i)), alone)
           << "row " << i << " in: " << text;
       ++compared;
-      with_matches += alone.empty() ? 0 : 1;
+      if (!alone.empty()) ++with_matches;
     }
   }
   EXPECT_GT(with_matches, 100u);  // the texts do exercise the patterns

@@ -38,7 +38,7 @@ TEST(TokenCatalogue, FindsEveryFakeTokenWholeAtMediumAndHigh) {
     for (int round = 0; round < 5; ++round) {
       const FakeToken token = quillet::testing::make_token(t, rng);
       const std::string text = before + token.text + " for the build box.";
-      for (Sensitivity sensitivity : {60, 80}) {
+      for (const Sensitivity sensitivity : {Sensitivity{60}, Sensitivity{80}}) {
         const auto findings = scan_text(text, sensitivity, {});
         const Finding* found = covering(findings, token, before.size());
         EXPECT_NE(found, nullptr) << t.family << " " << t.kind << " at " << int(sensitivity) << ": " << token.text;

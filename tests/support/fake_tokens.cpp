@@ -29,8 +29,8 @@ constexpr std::string_view BASE62 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg
 
 std::uint32_t crc32(std::string_view data) {
   std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : data) {
-    c ^= b;
+  for (const char ch : data) {
+    c ^= static_cast<unsigned char>(ch);
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
   }
   return c ^ 0xFFFFFFFFu;

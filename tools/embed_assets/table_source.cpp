@@ -13,7 +13,8 @@ constexpr std::size_t BYTES_PER_LINE = 20;
 // a string literal.
 std::string literal(std::string_view text) {
   std::string out = "\"";
-  for (unsigned char c : text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);

@@ -61,7 +61,14 @@ export interface Commands {
   };
   clean_file: {
     args: { path: string; sensitivity: Sensitivity; mode: RedactionMode; customPatterns: CustomPattern[] };
-    result: { outputPath: string; findingsCount: number; leakScore: LeakScore; formatPreserved: boolean };
+    result: {
+      outputPath: string;
+      findingsCount: number;
+      leakScore: LeakScore;
+      formatPreserved: boolean;
+      /** Where the findings were, in document order. */
+      places?: { place: string; count: number }[];
+    };
   };
   remember_settings: {
     args: { sensitivity: Sensitivity; mode: RedactionMode };

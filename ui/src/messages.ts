@@ -1,5 +1,6 @@
 // Status texts of the Sanitize view and its strips, chosen from a result.
 import type { FileCleanResult, UpdateCheckResult } from "./bridge";
+import { placeSummary } from "./places";
 
 export const COPIED = "Copied sanitized text to clipboard.";
 export const SCANNING_CLIPBOARD = "Scanning clipboard…";
@@ -23,11 +24,12 @@ export function clipboardFailed(error: string): string {
   return `Couldn't read clipboard: ${error}`;
 }
 
-export function fileCleaned(result: Pick<FileCleanResult, "findingsCount" | "formatPreserved">): string {
+export function fileCleaned(result: Pick<FileCleanResult, "findingsCount" | "formatPreserved" | "places">): string {
   const outcome = result.formatPreserved
     ? ". Wrote a cleaned copy in the original format:"
     : ". This format can't be rewritten in place, so the text was extracted to a plain .txt instead:";
-  return `${leaks(result.findingsCount)} cleaned${outcome}`;
+  const where = placeSummary(result.places ?? []);
+  return `${leaks(result.findingsCount)} cleaned${where ? `: ${where}` : ""}${outcome}`;
 }
 
 export function fileFailed(error: string): string {

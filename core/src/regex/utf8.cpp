@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// ICU's U8_* macros mix char, uint8_t and int inside their expansions.
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+
 namespace quillet::core::regex {
 
 std::size_t find_invalid_utf8(std::string_view text) {

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Broken{"Truncated", std::span(LARGE).first(LARGE.size() / 2), "the stream ends early"},
                     Broken{"Garbage", GARBAGE, "corrupt brotli stream: "},
                     Broken{"TrailingData", TRAILING, "data after the end of the stream"}),
-    [](const testing::TestParamInfo<Broken>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Broken>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace quillet

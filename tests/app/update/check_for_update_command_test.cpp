@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/commands/commands.hpp"
+#include "app/update/update_command.hpp"
 #include "app/update/build_settings.hpp"
 
 namespace quillet {

@@ -1,6 +1,7 @@
 // Turning a text and its findings into cleaned output.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ std::vector<Segment> build_segments(std::string_view text, std::span<const Findi
 // The same pieces as build_segments, joined straight into one string.
 std::string join_segments(std::string_view text, std::span<const Finding> findings,
                           RedactionMode mode);
+
+// The text that stands for one finding whose matched bytes are `value`:
+// "[NAME_n]" in mask mode (n is `number`), nothing in remove mode, the
+// value's token in tokenize mode. Callers that number findings across
+// several texts (a document's parts) choose `number` themselves.
+std::string replacement_text(const Finding& finding, std::string_view value, RedactionMode mode,
+                             std::uint32_t number);
 
 // "[TOKEN_xxxxxx]": six hex digits derived from the value's bytes.
 std::string tokenize_value(std::string_view value);

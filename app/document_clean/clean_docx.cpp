@@ -1,0 +1,69 @@
+#include "app/document_clean/clean_docx.hpp"
+
+#include "app/document_clean/package_text_parts.hpp"
+#include "app/document_clean/text_cleaner.hpp"
+#include "app/document_clean/word_part_rewrite.hpp"
+#include "app/document_clean/xml_text_rewrite.hpp"
+#include "app/io/file_io.hpp"
+#include "app/package/package_rewrite.hpp"
+#include "app/package/zip_archive.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view MAIN_DOCUMENT = "word/document.xml";
+
+// Where the text of a word-processing part is counted; nothing for parts
+// that hold no text of the user's (styles, settings, the theme).
+std::string_view word_part_place(std::string_view name) {
+  if (!name.starts_with("word/") || !name.ends_with(".xml")) return {};
+  if (name.starts_with("word/glossary/")) return "glossary";
+  const std::string_view file = name.substr(name.rfind('/') + 1);
+  if (name.starts_with("word/theme/") || name.starts_with("word/charts/")) return {};
+  if (file == "document.xml") return "body";
+  if (file.starts_with("header")) return "header";
+  if (file.starts_with("footer")) return "footer";
+  if (file.starts_with("footnotes")) return "footnote";
+  if (file.starts_with("endnotes")) return "endnote";
+  if (file.starts_with("comments")) return "comment";
+  return {};
+}
+
+EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner) {
+  if (const std::string_view place = word_part_place(name); !place.empty()) {
+    return [place, &cleaner](std::string_view xml) { return rewrite_word_part(xml, place, cleaner); };
+  }
+  // Titles and labels of charts and diagrams.
+  if ((name.starts_with("word/charts/") || name.starts_with("word/diagrams/")) && name.ends_with(".xml")) {
+    return [&cleaner](std::string_view xml) {
+      return rewrite_xml_text(xml, text_rules("chart", {"t"}), cleaner);
+    };
+  }
+  return shared_part_rewrite(name, cleaner);
+}
+
+}  // namespace
+
+core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core::Sensitivity sensitivity,
+                                         core::RedactionMode mode,
+                                         std::span<const core::CustomPattern> custom_patterns) {
+  auto bytes = read_file_bytes(path);
+  if (!bytes.ok()) return core::make_error("couldn't read DOCX: " + bytes.error());
+  auto archive = ZipArchive::open_bytes(std::move(bytes).value());
+  if (!archive.ok()) return core::make_error("couldn't parse DOCX: " + archive.error());
+  if (!archive->find(MAIN_DOCUMENT)) {
+    return core::make_error("couldn't parse DOCX: the package has no " + std::string(MAIN_DOCUMENT));
+  }
+
+  TextCleaner cleaner(sensitivity, mode, custom_patterns);
+  const EntryRewriteFor rewrite_for = [&cleaner](std::string_view name) { return docx_part_rewrite(name, cleaner); };
+  auto package = rewrite_package(*archive, rewrite_for,
+                                 PackageMessages{.read_entry = "couldn't parse DOCX: ",
+                                                 .rewrite = "couldn't parse DOCX: ",
+                                                 .write = "couldn't rebuild DOCX: "});
+  if (!package.ok()) return core::make_error(package.error());
+  return CleanedDocument{std::move(package).value(), cleaner.findings_count(), cleaner.leak_score(),
+                         cleaner.places()};
+}
+
+}  // namespace quillet

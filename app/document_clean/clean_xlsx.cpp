@@ -1,0 +1,91 @@
+#include "app/document_clean/clean_xlsx.hpp"
+
+#include "app/document_clean/package_text_parts.hpp"
+#include "app/document_clean/sheet_part_rewrite.hpp"
+#include "app/document_clean/sheet_renames.hpp"
+#include "app/document_clean/text_cleaner.hpp"
+#include "app/document_clean/xml_text_rewrite.hpp"
+#include "app/io/file_io.hpp"
+#include "app/package/package_rewrite.hpp"
+#include "app/package/zip_archive.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view WORKBOOK = "xl/workbook.xml";
+
+bool in_folder(std::string_view name, std::string_view folder) {
+  return name.starts_with(folder) && name.ends_with(".xml");
+}
+
+// Names compare byte for byte: "XL/Worksheets/a.XML" is copied as it is.
+bool holds_cells(std::string_view name) {
+  return name == "xl/sharedStrings.xml" || name == WORKBOOK || in_folder(name, "xl/worksheets/");
+}
+
+// The rules for the other parts of a workbook that hold the user's text.
+std::optional<XmlTextRules> workbook_part_rules(std::string_view name) {
+  if (in_folder(name, "xl/comments")) return text_rules("comment", {"t"});
+  if (in_folder(name, "xl/threadedComments/")) return text_rules("comment", {"text"});
+  if (in_folder(name, "xl/charts/chart")) return text_rules("chart", {"t", "v", "f"});
+  if (in_folder(name, "xl/drawings/drawing")) {
+    XmlTextRules rules = text_rules("shape", {"t"});
+    rules.attributes = {{"cNvPr", "descr"}, {"cNvPr", "title"}};
+    return rules;
+  }
+  if (in_folder(name, "xl/pivotCache/")) {
+    return attribute_rules("pivot cache", {{"s", "v"}, {"cacheField", "name"}});
+  }
+  if (in_folder(name, "xl/externalLinks/")) {
+    XmlTextRules rules = text_rules("external link", {"v"});
+    rules.attributes = {{"sheetName", "val"}};
+    return rules;
+  }
+  if (in_folder(name, "xl/tables/")) return attribute_rules("table column", {{"tableColumn", "name"}});
+  return std::nullopt;
+}
+
+}  // namespace
+
+core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core::Sensitivity sensitivity,
+                                         core::RedactionMode mode,
+                                         std::span<const core::CustomPattern> custom_patterns) {
+  auto bytes = read_file_bytes(path);
+  if (!bytes.ok()) return core::make_error("couldn't read spreadsheet: " + bytes.error());
+  auto archive = ZipArchive::open_bytes(std::move(bytes).value());
+  if (!archive.ok()) return core::make_error("couldn't open spreadsheet: " + archive.error());
+
+  TextCleaner cleaner(sensitivity, mode, custom_patterns);
+  // Sheet names first: every formula that refers to a renamed sheet follows it.
+  std::vector<std::string> sheet_names;
+  if (archive->find(WORKBOOK)) {
+    auto workbook = archive->read(WORKBOOK);
+    if (!workbook.ok()) return core::make_error("couldn't read spreadsheet: " + workbook.error());
+    auto names = read_sheet_names(*workbook);
+    if (!names.ok()) return core::make_error("couldn't parse spreadsheet XML: " + names.error());
+    sheet_names = std::move(names).value();
+  }
+  const SheetRenames renames(sheet_names, cleaner);
+
+  const EntryRewriteFor rewrite_for = [&](std::string_view name) -> EntryRewrite {
+    if (holds_cells(name)) {
+      return [&](std::string_view xml) { return rewrite_sheet_part(xml, renames, cleaner); };
+    }
+    if (auto rules = workbook_part_rules(name)) {
+      rules->formula = [&renames](std::string_view formula) { return renames.apply(formula); };
+      return [rules = std::move(*rules), &cleaner](std::string_view xml) {
+        return rewrite_xml_text(xml, rules, cleaner);
+      };
+    }
+    return shared_part_rewrite(name, cleaner);
+  };
+  auto package = rewrite_package(*archive, rewrite_for,
+                                 PackageMessages{.read_entry = "couldn't read spreadsheet: ",
+                                                 .rewrite = "couldn't parse spreadsheet XML: ",
+                                                 .write = "couldn't rebuild spreadsheet: "});
+  if (!package.ok()) return core::make_error(package.error());
+  return CleanedDocument{std::move(package).value(), cleaner.findings_count(), cleaner.leak_score(),
+                         cleaner.places()};
+}
+
+}  // namespace quillet

@@ -1,0 +1,26 @@
+// What the document cleaners hand back: the bytes of the new file and what
+// was found in it, by place. Writing the copy is the caller's job.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillet {
+
+// How many findings one place of a document held. Places are named in
+// the words the interface shows after "in the": "body", "header",
+// "footer", "footnotes", "comments", "document properties", ...
+struct PlaceCount {
+  std::string place;
+  std::uint64_t count = 0;
+};
+
+struct CleanedDocument {
+  std::string bytes;
+  std::uint64_t findings_count = 0;
+  std::uint8_t leak_score = 100;
+  std::vector<PlaceCount> places;  // in document order; empty when nothing was found
+};
+
+}  // namespace quillet

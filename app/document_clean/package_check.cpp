@@ -1,0 +1,124 @@
+#include "app/document_clean/package_check.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "app/package/xml_reader.hpp"
+#include "app/package/zip_archive.hpp"
+#include "quillet/core/detect.hpp"
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view TEXT_ELEMENTS[] = {
+    "t", "delText", "instrText", "v", "f", "text", "definedName", "oddHeader", "evenHeader", "firstHeader",
+    "oddFooter", "evenFooter", "firstFooter"};
+constexpr std::string_view TEXT_ATTRIBUTES[] = {
+    "descr", "title", "alt", "tooltip", "instr", "Target", "prompt", "promptTitle", "error", "errorTitle", "display"};
+
+template <std::size_t N>
+bool listed(std::string_view name, const std::string_view (&names)[N]) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// Reads the texts of one part; each finished text goes to `scan`.
+class PartText final : public XmlHandler {
+ public:
+  PartText(bool everything, std::vector<std::string>& texts) : everything_(everything), texts_(texts) {}
+
+  void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
+    const std::string_view local = xml_local_name(name);
+    if (local == "p" || local == "si" || local == "is") ++joined_;
+    if (local == "c") cell_type_ = std::string(attributes.find("t").value_or(""));
+    for (const std::string_view attribute : TEXT_ATTRIBUTES) {
+      if (auto value = attributes.find_local(attribute)) texts_.emplace_back(*value);
+    }
+    // Strings cached for pivot tables, column names, content controls' names.
+    if (local == "s" || local == "sheetName" || local == "alias" || local == "tag") {
+      if (auto value = attributes.find_local(local == "s" ? "v" : "val")) texts_.emplace_back(*value);
+    }
+    if (local == "tableColumn" || local == "cacheField") {
+      if (auto value = attributes.find("name")) texts_.emplace_back(*value);
+    }
+    const bool skipped_value = local == "v" && (cell_type_ == "s" || cell_type_ == "b" || cell_type_ == "e");
+    reading_.push_back((everything_ || listed(local, TEXT_ELEMENTS)) && !skipped_value);
+  }
+  void end_element(std::string_view name, std::string_view) override {
+    const std::string_view local = xml_local_name(name);
+    reading_.pop_back();
+    if (joined_ == 0) flush();
+    if (local == "p" || local == "si" || local == "is") {
+      if (joined_ > 0) --joined_;
+      // Paragraphs of one part are lines of one text, as a reader shows them.
+      if (local == "p") {
+        paragraph_text_ += current_;
+        paragraph_text_ += '\n';
+        current_.clear();
+      } else {
+        flush();
+      }
+      if (joined_ == 0) flush_paragraphs();
+    }
+    if (local == "c") cell_type_.clear();
+  }
+  void text(std::string_view text, std::string_view) override {
+    if (!reading_.empty() && reading_.back()) current_.append(text);
+  }
+  void finish() {
+    flush();
+    flush_paragraphs();
+  }
+
+ private:
+  void flush() {
+    if (!current_.empty()) texts_.push_back(std::move(current_));
+    current_.clear();
+  }
+  void flush_paragraphs() {
+    if (!paragraph_text_.empty()) texts_.push_back(std::move(paragraph_text_));
+    paragraph_text_.clear();
+  }
+
+  bool everything_;
+  std::vector<std::string>& texts_;
+  std::vector<bool> reading_;
+  std::size_t joined_ = 0;
+  std::string cell_type_;
+  std::string current_;
+  std::string paragraph_text_;
+};
+
+bool is_xml_part(std::string_view name) { return name.ends_with(".xml") || name.ends_with(".rels"); }
+
+bool all_text(std::string_view name) {
+  return name.starts_with("docProps/") ||
+         (name.starts_with("customXml/item") && !name.starts_with("customXml/itemProps"));
+}
+
+}  // namespace
+
+core::Result<std::vector<PlaceCount>> find_package_leaks(std::string_view package, core::Sensitivity sensitivity,
+                                                         std::span<const core::CustomPattern> custom_patterns) {
+  auto archive = ZipArchive::open_bytes(std::string(package));
+  if (!archive.ok()) return core::make_error(archive.error());
+  std::vector<PlaceCount> leaks;
+  for (std::size_t index = 0; index < archive->entry_count(); ++index) {
+    auto entry = archive->entry(index);
+    if (!entry.ok()) return core::make_error(entry.error());
+    // Themes hold font and colour names only.
+    if (!is_xml_part(entry->name) || entry->name.find("/theme/") != std::string::npos) continue;
+    auto content = archive->read(index);
+    if (!content.ok()) return core::make_error(content.error());
+    std::vector<std::string> texts;
+    PartText reader(all_text(entry->name), texts);
+    auto read = read_xml(*content, reader);
+    if (!read.ok()) return core::make_error(entry->name + ": " + read.error());
+    reader.finish();
+    std::uint64_t found = 0;
+    for (const std::string& text : texts) found += core::scan_text(text, sensitivity, custom_patterns).size();
+    if (found > 0) leaks.push_back({entry->name, found});
+  }
+  return leaks;
+}
+
+}  // namespace quillet

@@ -1,0 +1,179 @@
+#include "app/document_clean/sheet_part_rewrite.hpp"
+
+#include <optional>
+
+#include "app/document_clean/part_text_handler.hpp"
+#include "app/package/tag_attributes.hpp"
+#include "app/package/xml_splice.hpp"
+
+namespace quillet {
+namespace {
+
+std::string_view header_footer_place(std::string_view local) {
+  if (local == "oddHeader" || local == "evenHeader" || local == "firstHeader") return "header";
+  if (local == "oddFooter" || local == "evenFooter" || local == "firstFooter") return "footer";
+  return {};
+}
+
+// The pieces of one cell that decide whether it stays a formula or a number.
+struct Cell {
+  std::size_t begin = 0;  // the start tag's first byte
+  std::string start_tag;  // as written
+  std::string type;       // the t attribute
+  std::optional<TextPiece> formula;
+  std::optional<TextPiece> value;
+};
+
+class SheetPartHandler final : public PartTextHandler {
+ public:
+  SheetPartHandler(std::string_view xml, const SheetRenames& renames, TextCleaner& cleaner)
+      : PartTextHandler(xml), renames_(renames), cleaner_(cleaner) {}
+
+ private:
+  void on_start(const Element& element, const XmlAttributes& attributes, std::string_view raw) override {
+    const std::string_view local = element.local;
+    if (local == "si" || local == "is" || local == "rPh") ++string_;
+    if (local == "t") return capture_text(string_, "cell", raw, !attributes.find("xml:space").has_value());
+    if (local == "c") {
+      cell_ = Cell{offset_of(raw), std::string(raw), std::string(attributes.find("t").value_or("")), {}, {}};
+      return;
+    }
+    if (cell_ && (local == "f" || local == "v")) return capture_text(TextPieces::ALONE, "cell", raw);
+    if (!header_footer_place(local).empty()) {
+      return capture_text(TextPieces::ALONE, std::string(header_footer_place(local)), raw);
+    }
+    if (local == "dataValidation") {
+      for (const std::string_view name : {"prompt", "promptTitle", "error", "errorTitle"}) {
+        capture_attribute(raw, attributes, name, "data validation");
+      }
+    }
+    if (local == "hyperlink") {
+      capture_attribute(raw, attributes, "display", "link");
+      capture_attribute(raw, attributes, "tooltip", "link");
+      capture_attribute(raw, attributes, "location", "link");
+    }
+    if (local == "sheet") {
+      const auto name = attributes.find("name");
+      const std::string* renamed = name ? renames_.renamed(*name) : nullptr;
+      const auto located = raw_attributes_of(raw, "name");
+      if (renamed != nullptr && located) {
+        std::string escaped;
+        append_escaped_text(escaped, *renamed);
+        pieces().replace_bytes(located->first, located->second, std::move(escaped));
+      }
+    }
+    if (local == "definedName") capture_text(TextPieces::ALONE, "defined name", raw);
+  }
+
+  bool on_piece(const Element& element, TextPiece& piece) override {
+    if (element.local == "definedName") {
+      defined_name(piece);
+      return false;
+    }
+    if (!cell_ || (element.local != "f" && element.local != "v")) return true;
+    (element.local == "f" ? cell_->formula : cell_->value) = std::move(piece);
+    return false;
+  }
+
+  void on_end(const Element& element, std::string_view raw) override {
+    if (element.local == "c" && cell_) {
+      finish_cell(raw);
+      cell_.reset();
+    }
+    if (element.local == "si" || element.local == "is" || element.local == "rPh") ++string_;
+  }
+
+  void finish_cell(std::string_view end_tag) {
+    Cell& cell = *cell_;
+    std::string formula = cell.formula ? renames_.apply(cell.formula->text) : std::string();
+    // A shared-string index, a boolean or an error code is no text of the user's.
+    const bool value_is_text = cell.value && cell.type != "s" && cell.type != "b" && cell.type != "e";
+    const bool formula_leaks = cell.formula && !cleaner_.scan(formula).empty();
+    const bool value_leaks = value_is_text && !cleaner_.scan(cell.value->text).empty();
+    if (!formula_leaks && !value_leaks) {
+      if (cell.formula && formula != cell.formula->text) {
+        std::string escaped;
+        append_escaped_text(escaped, formula);
+        pieces().replace_bytes(cell.formula->begin, cell.formula->end, std::move(escaped));
+      }
+      return;
+    }
+    // The cell becomes the text of its cleaned value.
+    if (formula_leaks) cleaner_.clean(formula, "formula");
+    const std::string value = value_is_text ? cleaner_.clean(cell.value->text, "cell") : std::string();
+    std::string escaped;
+    append_escaped_text(escaped, value);
+    std::string tag = "<c";
+    const auto located = raw_attributes(cell.start_tag);
+    for (const std::string_view name : {"r", "s"}) {
+      if (const RawAttribute* attribute = find_raw_attribute(located, name)) {
+        tag += " " + std::string(name) + "=\"" +
+               cell.start_tag.substr(attribute->value_begin, attribute->value_end - attribute->value_begin) + "\"";
+      }
+    }
+    tag += " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + escaped + "</t></is></c>";
+    const std::size_t end = end_tag.empty() ? cell.begin + cell.start_tag.size() : offset_of(end_tag) + end_tag.size();
+    pieces().replace_bytes(cell.begin, end, std::move(tag));
+  }
+
+  // A defined name is a formula: renamed sheets are followed; one that
+  // holds a secret becomes the quoted text of its cleaned value.
+  void defined_name(TextPiece& piece) {
+    const std::string renamed = renames_.apply(piece.text);
+    std::string text = renamed;
+    if (!cleaner_.scan(renamed).empty()) {
+      const std::string cleaned = cleaner_.clean(renamed, "defined name");
+      const bool literal = cleaned.size() >= 2 && cleaned.front() == '"' && cleaned.back() == '"';
+      if (literal) {
+        text = cleaned;
+      } else {
+        text = "\"";
+        for (const char c : cleaned) text += c == '"' ? std::string("\"\"") : std::string(1, c);
+        text += "\"";
+      }
+    }
+    if (text == piece.text) return;
+    std::string escaped;
+    append_escaped_text(escaped, text);
+    pieces().replace_bytes(piece.begin, piece.end, std::move(escaped));
+  }
+
+  // Where attribute `local`'s value sits in the part, for a tag met just now.
+  std::optional<std::pair<std::size_t, std::size_t>> raw_attributes_of(std::string_view raw, std::string_view local) {
+    const std::size_t tag = offset_of(raw);
+    const auto located = raw_attributes(raw);
+    const RawAttribute* attribute = find_raw_attribute(located, local);
+    if (attribute == nullptr) return std::nullopt;
+    return std::make_pair(tag + attribute->value_begin, tag + attribute->value_end);
+  }
+
+  const SheetRenames& renames_;
+  TextCleaner& cleaner_;
+  std::size_t string_ = 0;  // the stream of the open string
+  std::optional<Cell> cell_;
+};
+
+class SheetNamesHandler final : public XmlHandler {
+ public:
+  void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
+    if (xml_local_name(name) != "sheet") return;
+    if (const auto sheet = attributes.find("name")) names.emplace_back(*sheet);
+  }
+  std::vector<std::string> names;
+};
+
+}  // namespace
+
+core::Result<std::string> rewrite_sheet_part(std::string_view xml, const SheetRenames& renames, TextCleaner& cleaner) {
+  SheetPartHandler handler(xml, renames, cleaner);
+  return rewrite_part(xml, handler, cleaner, false);
+}
+
+core::Result<std::vector<std::string>> read_sheet_names(std::string_view workbook_xml) {
+  SheetNamesHandler handler;
+  auto read = read_xml(workbook_xml, handler, XmlOptions{.refuse_doctype = true});
+  if (!read.ok()) return core::make_error(read.error());
+  return std::move(handler.names);
+}
+
+}  // namespace quillet

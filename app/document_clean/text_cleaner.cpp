@@ -1,0 +1,44 @@
+#include "app/document_clean/text_cleaner.hpp"
+
+#include <algorithm>
+
+#include "quillet/core/detect.hpp"
+#include "quillet/core/score.hpp"
+#include "quillet/core/segments.hpp"
+
+namespace quillet {
+
+std::vector<core::Finding> TextCleaner::scan(std::string_view text) const {
+  return core::scan_text(text, sensitivity_, custom_patterns_);
+}
+
+std::string TextCleaner::replace(const core::Finding& finding, std::string_view value, std::string_view place) {
+  findings_.push_back(finding);
+  auto counted = std::find_if(places_.begin(), places_.end(),
+                              [&](const PlaceCount& known) { return known.place == place; });
+  if (counted == places_.end()) counted = places_.insert(places_.end(), PlaceCount{std::string(place), 0});
+  ++counted->count;
+
+  const auto kind = static_cast<std::size_t>(finding.type);
+  auto [slot, added] = numbers_.try_emplace({kind, std::string(value)}, 0);
+  if (added) slot->second = ++last_number_[kind];
+  return core::replacement_text(finding, value, mode_, slot->second);
+}
+
+std::string TextCleaner::clean(std::string_view text, std::string_view place) {
+  const std::vector<core::Finding> found = scan(text);
+  if (found.empty()) return std::string(text);
+  std::string out;
+  std::size_t cursor = 0;
+  for (const core::Finding& finding : found) {
+    out.append(text.substr(cursor, finding.start - cursor));
+    out += replace(finding, text.substr(finding.start, finding.end - finding.start), place);
+    cursor = finding.end;
+  }
+  out.append(text.substr(cursor));
+  return out;
+}
+
+std::uint8_t TextCleaner::leak_score() const { return core::leak_score(findings_); }
+
+}  // namespace quillet

@@ -1,0 +1,55 @@
+// The engine as the document cleaners call it: texts of one document, with
+// every finding kept in the order the texts were met and counted by the
+// place of the document it was found in.
+//
+// Placeholders are numbered per document, not per text: the same value gets
+// the same placeholder wherever it appears (a header, a table column and
+// the cell that repeats it), different values of a kind get different
+// numbers. Not shared between threads.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/document_clean/cleaned_document.hpp"
+#include "quillet/core/types.hpp"
+
+namespace quillet {
+
+class TextCleaner {
+ public:
+  TextCleaner(core::Sensitivity sensitivity, core::RedactionMode mode,
+              std::span<const core::CustomPattern> custom_patterns)
+      : sensitivity_(sensitivity), mode_(mode), custom_patterns_(custom_patterns) {}
+
+  // The findings of `text`, sorted and free of overlaps; nothing is kept yet.
+  std::vector<core::Finding> scan(std::string_view text) const;
+  // Keeps one finding of `place` and answers the text that replaces `value`.
+  std::string replace(const core::Finding& finding, std::string_view value, std::string_view place);
+
+  // Scans `text` on its own and replaces every finding in it.
+  std::string clean(std::string_view text, std::string_view place);
+
+  std::uint64_t findings_count() const { return findings_.size(); }
+  // Over every finding kept so far.
+  std::uint8_t leak_score() const;
+  // Findings per place, in the order places were first met.
+  const std::vector<PlaceCount>& places() const { return places_; }
+
+ private:
+  core::Sensitivity sensitivity_;
+  core::RedactionMode mode_;
+  std::span<const core::CustomPattern> custom_patterns_;
+  std::vector<core::Finding> findings_;
+  std::vector<PlaceCount> places_;
+  // Per kind (custom patterns share one): value -> its number.
+  std::map<std::pair<std::size_t, std::string>, std::uint32_t> numbers_;
+  std::map<std::size_t, std::uint32_t> last_number_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,57 @@
+#include "app/extract/extract.hpp"
+
+#include <new>
+
+#include "app/io/file_io.hpp"
+#include "app/io/file_name.hpp"
+#include "app/extract/pdf_text.hpp"
+#include "app/spreadsheet/sheet_text.hpp"
+#include "app/text/utf8.hpp"
+#include "app/spreadsheet/workbook.hpp"
+
+namespace quillet {
+namespace {
+
+using core::make_error;
+
+core::Error not_text(const std::string& reason) {
+  return make_error("couldn't read this file as text (" + reason +
+                    "). quillet can clean plain text/code files, PDF, DOCX, XLSX/XLSM, legacy XLS, and ODS "
+                    "spreadsheets.");
+}
+
+core::Result<FileText> read_text(const std::filesystem::path& path) {
+  auto bytes = read_file_bytes(path);
+  if (!bytes.ok()) return not_text(bytes.error());
+  if (!is_valid_utf8(*bytes)) return not_text("stream did not contain valid UTF-8");
+  return FileText{std::move(bytes).value(), false};
+}
+
+core::Result<FileText> read_spreadsheet(const std::filesystem::path& path) {
+  auto workbook = open_workbook(path);
+  if (!workbook.ok()) return make_error("couldn't open spreadsheet: " + workbook.error());
+  auto text = workbook_text(**workbook);
+  if (!text.ok()) return make_error("couldn't open spreadsheet: " + text.error());
+  return FileText{std::move(text).value(), true};
+}
+
+core::Result<FileText> read_pdf(const std::filesystem::path& path) {
+  auto text = extract_pdf_text(path);
+  if (!text.ok()) return make_error("couldn't read PDF: " + text.error());
+  return FileText{std::move(text).value(), true};
+}
+
+}  // namespace
+
+core::Result<FileText> read_file_text(const std::filesystem::path& path) {
+  try {
+    const std::string extension = lower_case_extension(path);
+    if (extension == "pdf") return read_pdf(path);
+    if (extension == "xls" || extension == "xlsb" || extension == "ods") return read_spreadsheet(path);
+    return read_text(path);
+  } catch (const std::bad_alloc&) {
+    return make_error("not enough memory to read this file");
+  }
+}
+
+}  // namespace quillet

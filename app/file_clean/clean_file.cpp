@@ -1,0 +1,139 @@
+#include "app/file_clean/clean_file.hpp"
+
+#include <sys/stat.h>
+
+#include <new>
+
+#include "app/extract/extract.hpp"
+#include "app/io/file_io.hpp"
+#include "app/io/file_name.hpp"
+#include "app/text/utf8.hpp"
+#include "quillet/core/clean.hpp"
+
+namespace quillet {
+namespace {
+
+using core::make_error;
+
+struct Cleaned {
+  CleanedFile file;
+  std::string output_extension;
+  bool format_preserved = true;
+  const CopyCheck* check = nullptr;  // the check of the copy's format, when it has one
+};
+
+// "2 leaks could not be removed (1 in word/footnotes.xml, 1 in xl/comments1.xml)".
+std::string describe_leaks(const std::vector<PlaceCount>& leaks) {
+  std::uint64_t total = 0;
+  std::string where;
+  for (const PlaceCount& leak : leaks) {
+    total += leak.count;
+    if (!where.empty()) where += ", ";
+    where += std::to_string(leak.count) + " in " + leak.place;
+  }
+  return std::to_string(total) + (total == 1 ? " leak" : " leaks") + " could not be removed (" + where + ")";
+}
+
+// Reads the copy back before it is called clean; a copy that still shows a
+// secret is not written.
+core::Result<std::monostate> check_copy(const Cleaned& cleaned, core::Sensitivity sensitivity,
+                                        std::span<const core::CustomPattern> custom_patterns) {
+  if (cleaned.check == nullptr || !*cleaned.check) return std::monostate{};
+  auto leaks = (*cleaned.check)(cleaned.file.bytes, sensitivity, custom_patterns);
+  if (!leaks.ok()) return make_error("couldn't check the cleaned copy: " + leaks.error() + ". No copy was written.");
+  if (leaks->empty()) return std::monostate{};
+  return make_error("couldn't clean this file completely: " + describe_leaks(*leaks) + ". No copy was written.");
+}
+
+core::Result<Cleaned> clean_as_text(const std::filesystem::path& path, const std::string& extension,
+                                    core::Sensitivity sensitivity, core::RedactionMode mode,
+                                    std::span<const core::CustomPattern> custom_patterns) {
+  auto text = read_file_text(path);
+  if (!text.ok()) return make_error(text.error());
+  core::CleanResult cleaned = core::clean_text(text->text, sensitivity, mode, custom_patterns);
+  std::vector<PlaceCount> places;
+  if (!cleaned.findings.empty()) places.push_back({"text", cleaned.findings.size()});
+  CleanedFile file{std::move(cleaned.sanitized), cleaned.findings.size(), cleaned.leak_score, std::move(places)};
+  if (text->converted) return Cleaned{std::move(file), "txt", false};
+  return Cleaned{std::move(file), extension, true};
+}
+
+core::Result<Cleaned> clean_document(const DocumentCleaner& cleaner, const CopyCheck& check, std::string_view kind,
+                                     const std::filesystem::path& path, const std::string& extension,
+                                     core::Sensitivity sensitivity, core::RedactionMode mode,
+                                     std::span<const core::CustomPattern> custom_patterns) {
+  if (!cleaner) {
+    return make_error("couldn't clean " + std::string(kind) + ": this version of quillet has no " +
+                      std::string(kind) + " cleaner");
+  }
+  auto file = cleaner(path, sensitivity, mode, custom_patterns);
+  if (!file.ok()) return make_error(file.error());
+  return Cleaned{std::move(file).value(), extension, true, &check};
+}
+
+core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core::Sensitivity sensitivity,
+                                         core::RedactionMode mode,
+                                         std::span<const core::CustomPattern> custom_patterns,
+                                         const FileCleaners& cleaners) {
+  const std::string extension = lower_case_extension(path);
+  if (extension == "pdf") {
+    if (cleaners.pdf) {
+      auto pdf = cleaners.pdf(path, sensitivity, custom_patterns);
+      // An encrypted or unrewritable document falls back to its text; the
+      // redactor's error is not shown.
+      if (pdf.ok() && pdf->has_value()) return Cleaned{std::move(**pdf), "pdf", true, &cleaners.pdf_check};
+    }
+    return clean_as_text(path, extension, sensitivity, mode, custom_patterns);
+  }
+  if (extension == "docx") {
+    return clean_document(cleaners.docx, cleaners.docx_check, "DOCX", path, extension, sensitivity, mode, custom_patterns);
+  }
+  if (extension == "xlsx" || extension == "xlsm") {
+    return clean_document(cleaners.xlsx, cleaners.xlsx_check, "XLSX/XLSM", path, extension, sensitivity, mode, custom_patterns);
+  }
+  return clean_as_text(path, extension, sensitivity, mode, custom_patterns);
+}
+
+// Whether both paths name one file (a symbolic or hard link between the
+// source and the copy's name): writing would then overwrite the source.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core::Sensitivity sensitivity,
+                                         core::RedactionMode mode,
+                                         std::span<const core::CustomPattern> custom_patterns,
+                                         const FileCleaners& cleaners) {
+  auto cleaned = [&]() -> core::Result<Cleaned> {
+    // The whole file and its copy live in memory; running out must not end the program.
+    try {
+      auto result = clean_by_extension(path, sensitivity, mode, custom_patterns, cleaners);
+      if (!result.ok()) return result;
+      auto checked = check_copy(*result, sensitivity, custom_patterns);
+      if (!checked.ok()) return make_error(checked.error());
+      return result;
+    } catch (const std::bad_alloc&) {
+      return make_error("not enough memory to clean this file");
+    }
+  }();
+  if (!cleaned.ok()) return make_error(cleaned.error());
+
+  const std::filesystem::path target = output_path(path, cleaned->output_extension);
+  if (same_file(path, target)) {
+    return make_error("the copy's name " + to_utf8_lossy(target.native()) + " leads to the file being cleaned");
+  }
+  // A cleaner that does not say where its findings were counts them in the document as a whole.
+  if (cleaned->file.places.empty() && cleaned->file.findings_count > 0) {
+    cleaned->file.places.push_back({"document", cleaned->file.findings_count});
+  }
+  auto written = write_file_bytes(target, cleaned->file.bytes);
+  if (!written.ok()) return make_error(written.error());
+  return FileCleanResult{target, cleaned->file.findings_count, cleaned->file.leak_score,
+                         cleaned->format_preserved, std::move(cleaned->file.places)};
+}
+
+}  // namespace quillet

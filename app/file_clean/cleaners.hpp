@@ -1,0 +1,59 @@
+// The format-preserving cleaners that the clean-file flow can hand a file to.
+//
+// Each is one slot: a DOCX rewriter, an XLSX/XLSM rewriter and a PDF
+// redactor. A cleaner only reads its file and hands back the bytes of the
+// new one; writing is the flow's job. An empty slot means this build has
+// no such cleaner: the flow then refuses DOCX and XLSX/XLSM files with a
+// message of its own, and PDFs take the text fallback, as they do when the
+// redactor cannot rewrite a document.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/document_clean/cleaned_document.hpp"
+#include "quillet/core/result.hpp"
+#include "quillet/core/types.hpp"
+
+namespace quillet {
+
+// What every cleaner hands back: the new file's bytes, the findings count
+// and the Leak Score.
+using CleanedFile = CleanedDocument;
+
+using DocumentCleaner = std::function<core::Result<CleanedFile>(
+    const std::filesystem::path&, core::Sensitivity, core::RedactionMode, std::span<const core::CustomPattern>)>;
+
+// A PDF is always boxed and blanked, whatever the mode. Nothing (nullopt)
+// means the document is encrypted.
+using PdfCleaner = std::function<core::Result<std::optional<CleanedFile>>(
+    const std::filesystem::path&, core::Sensitivity, std::span<const core::CustomPattern>)>;
+
+// The check of a cleaned copy before it is written: the copy's bytes are
+// read back on a path independent of the cleaner and scanned. It answers
+// the leaks it found by place (a part's name, a page); an empty list means
+// the copy is clean. It fails when the copy can't be read back.
+using CopyCheck = std::function<core::Result<std::vector<PlaceCount>>(
+    std::string_view bytes, core::Sensitivity, std::span<const core::CustomPattern>)>;
+
+// Each cleaner has the check of its format beside it; an empty check slot
+// means copies of that format are written unchecked.
+struct FileCleaners {
+  DocumentCleaner docx;
+  CopyCheck docx_check;
+  DocumentCleaner xlsx;  // XLSX and XLSM
+  CopyCheck xlsx_check;
+  PdfCleaner pdf;
+  CopyCheck pdf_check;
+};
+
+// The cleaners this build has.
+FileCleaners available_cleaners();
+
+}  // namespace quillet

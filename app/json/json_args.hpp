@@ -1,0 +1,28 @@
+// Reading the commands' argument types from JSON and writing findings back.
+//
+// Failures carry the reader's own message, for example
+//   invalid type: string "60", expected u8
+//   unknown variant `Mask`, expected one of `mask`, `remove`, `tokenize`
+//   missing field `id`
+// which the dispatcher puts after its "invalid args ..." prefix.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/json/json.hpp"
+#include "quillet/core/types.hpp"
+
+namespace quillet {
+
+core::Result<std::string> decode_string(const Json& value);
+core::Result<core::Sensitivity> decode_sensitivity(const Json& value);
+core::Result<core::RedactionMode> decode_mode(const Json& value);
+core::Result<std::vector<core::CustomPattern>> decode_custom_patterns(const Json& value);
+
+// {"type":..,"start":..,"end":..} plus "customLabel" only on custom findings.
+Json finding_to_json(const core::Finding& finding);
+Json findings_to_json(std::span<const core::Finding> findings);
+
+}  // namespace quillet

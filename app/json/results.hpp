@@ -1,0 +1,41 @@
+// The commands' result records and their JSON forms (keys in declared order).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/document_clean/cleaned_document.hpp"
+#include "app/json/json.hpp"
+#include "quillet/core/types.hpp"
+
+namespace quillet {
+
+struct SanitizeResult {
+  std::string sanitized;
+  std::vector<core::Finding> findings;
+  std::uint8_t leak_score = 100;
+};
+
+struct ScanResult {
+  std::vector<core::Finding> findings;
+  std::uint8_t leak_score = 100;
+};
+
+struct FileCleanResult {
+  std::filesystem::path output_path;
+  std::uint64_t findings_count = 0;
+  std::uint8_t leak_score = 100;
+  bool format_preserved = true;  // false when text was extracted into a ".txt" copy
+  std::vector<PlaceCount> places;  // where the findings were, in document order
+};
+
+Json to_json(const SanitizeResult& result);
+Json to_json(const ScanResult& result);
+// {"outputPath", "findingsCount", "leakScore", "formatPreserved", "places":
+// [{"place", "count"}, ...]}; path
+// bytes that are not UTF-8 appear as U+FFFD.
+Json to_json(const FileCleanResult& result);
+
+}  // namespace quillet

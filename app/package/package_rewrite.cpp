@@ -1,0 +1,36 @@
+#include "app/package/package_rewrite.hpp"
+
+#include "app/package/zip_writer.hpp"
+
+namespace quillet {
+
+using core::make_error;
+
+core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
+                                          const PackageMessages& messages) {
+  auto writer = ZipWriter::create();
+  if (!writer.ok()) return make_error(messages.write + writer.error());
+
+  for (std::size_t index = 0; index < source.entry_count(); ++index) {
+    auto entry = source.entry(index);
+    if (!entry.ok()) return make_error(messages.read_entry + entry.error());
+    auto content = source.read(index);
+    if (!content.ok()) return make_error(messages.read_entry + content.error());
+
+    if (const EntryRewrite rewrite = rewrite_for(entry->name)) {
+      auto rewritten = rewrite(*content);
+      if (!rewritten.ok()) return make_error(messages.rewrite + rewritten.error());
+      *content = std::move(rewritten).value();
+    }
+
+    const ZipEntryOptions options{entry->compression_method, entry->unix_mode.value_or(0644)};
+    auto added = writer->add(entry->name, std::move(content).value(), options);
+    if (!added.ok()) return make_error(messages.write + added.error());
+  }
+
+  auto bytes = writer->finish();
+  if (!bytes.ok()) return make_error(messages.write + bytes.error());
+  return std::move(bytes).value();
+}
+
+}  // namespace quillet

@@ -1,0 +1,32 @@
+// Copying a ZIP package entry by entry into a new one in memory, rewriting
+// the content of chosen entries on the way.
+//
+// Every entry keeps its place, its name, its compression method and its
+// Unix permission bits (0644 when the source records none); its time is
+// the writer's. Entries that are not rewritten keep their content bytes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/package/zip_archive.hpp"
+#include "quillet/core/result.hpp"
+
+namespace quillet {
+
+// The rewrite of one entry's content, or nothing to copy it as it is.
+using EntryRewrite = std::function<core::Result<std::string>(std::string_view content)>;
+using EntryRewriteFor = std::function<EntryRewrite(std::string_view name)>;
+
+// The prefixes that name a failure in the caller's terms.
+struct PackageMessages {
+  std::string read_entry;   // an entry can't be opened or read
+  std::string rewrite;      // a rewrite failed
+  std::string write;        // the new archive can't be built
+};
+
+core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
+                                          const PackageMessages& messages);
+
+}  // namespace quillet

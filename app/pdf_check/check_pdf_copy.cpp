@@ -1,0 +1,110 @@
+#include "app/pdf_check/check_pdf_copy.hpp"
+
+#include "app/pdf_clean/qpdf.hpp"
+
+#include <exception>
+#include <string>
+
+#include "app/extract/pdf_text.hpp"
+#include "app/pdf_clean/document_strings.hpp"
+#include "app/pdf_clean/found_text.hpp"
+#include "app/pdf_clean/pdf_places.hpp"
+#include "app/pdf_clean/text_string.hpp"
+#include "app/text/utf8.hpp"
+#include "quillet/core/detect.hpp"
+
+namespace quillet {
+namespace {
+
+using pdf::FoundText;
+
+class Scanner {
+ public:
+  Scanner(core::Sensitivity sensitivity, std::span<const core::CustomPattern> custom_patterns)
+      : sensitivity_(sensitivity), custom_patterns_(custom_patterns) {}
+
+  std::vector<core::Finding> scan(const std::string& text) const {
+    if (text.empty()) return {};
+    return core::scan_text(is_valid_utf8(text) ? text : to_utf8_lossy(text), sensitivity_,
+                           custom_patterns_);
+  }
+
+  // Every direct string below `object`, decoded as a text string.
+  void strings(QPDFObjectHandle object, std::vector<core::Finding>& found) const {
+    if (object.isString()) {
+      const auto more = scan(pdf::expand_ligatures(pdf::decode_text_string(object.getStringValue()).text));
+      found.insert(found.end(), more.begin(), more.end());
+    } else if (object.isArray()) {
+      for (QPDFObjectHandle item : object.getArrayAsVector()) {
+        if (!item.isIndirect()) strings(item, found);
+      }
+    } else if (object.isDictionary()) {
+      // A signature's value is binary.
+      if (object.hasKey("/ByteRange")) return;
+      for (const std::string& key : object.getKeys()) {
+        QPDFObjectHandle value = object.getKey(key);
+        if (!value.isIndirect()) strings(value, found);
+      }
+    }
+  }
+
+ private:
+  core::Sensitivity sensitivity_;
+  std::span<const core::CustomPattern> custom_patterns_;
+};
+
+std::string stream_text(QPDFObjectHandle stream) {
+  const auto data = stream.getStreamData(qpdf_dl_generalized);
+  return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+bool is_embedded_file(QPDFObjectHandle stream) {
+  QPDFObjectHandle type = stream.getDict().getKey("/Type");
+  return type.isName() && type.getName() == "/EmbeddedFile";
+}
+
+}  // namespace
+
+core::Result<std::vector<PlaceCount>> check_pdf_copy(
+    std::string_view bytes, core::Sensitivity sensitivity,
+    std::span<const core::CustomPattern> custom_patterns) {
+  const Scanner scanner(sensitivity, custom_patterns);
+  FoundText found;
+
+  // What a reader copies from the pages, annotation appearances included.
+  auto text = extract_pdf_text_from_bytes(bytes);
+  if (!text.ok()) return core::make_error("couldn't read back the PDF copy: " + text.error());
+  found.add(pdf::PLACE_BODY, scanner.scan(pdf::expand_ligatures(std::move(*text))));
+
+  try {
+    QPDF doc;
+    doc.setSuppressWarnings(true);
+    doc.processMemoryFile("copy", bytes.data(), bytes.size());
+    const auto places = pdf::place_objects(doc);
+    QPDFObjectHandle trailer = doc.getTrailer();
+    for (QPDFObjectHandle object : doc.getAllObjects()) {
+      const std::string& place = pdf::place_of(places, pdf::object_id(object));
+      std::vector<core::Finding> strings;
+      if (object.isStream()) {
+        scanner.strings(object.getDict(), strings);
+        if (pdf::is_xml_metadata(object)) {
+          found.add(place == pdf::PLACE_BODY ? pdf::PLACE_METADATA : place,
+                    scanner.scan(stream_text(object)));
+        } else if (is_embedded_file(object)) {
+          const std::string data = stream_text(object);
+          if (data.find('\0') == std::string::npos && is_valid_utf8(data)) {
+            found.add(pdf::PLACE_ATTACHMENTS, scanner.scan(data));
+          }
+        }
+      } else {
+        scanner.strings(object, strings);
+      }
+      found.add(place, strings);
+    }
+  } catch (const std::exception& e) {
+    return core::make_error(std::string("couldn't read back the PDF copy: ") + e.what());
+  }
+  return found.places();
+}
+
+}  // namespace quillet

@@ -1,0 +1,90 @@
+#include "app/pdf_clean/content_stream.hpp"
+
+#include "app/pdf_clean/qpdf.hpp"
+
+#include <exception>
+
+namespace quillet::pdf {
+namespace {
+
+class Collector : public QPDFObjectHandle::ParserCallbacks {
+ public:
+  explicit Collector(std::vector<Operation>& operations) : operations_(operations) {}
+
+  void handleObject(QPDFObjectHandle object) override {
+    if (object.isOperator()) {
+      operations_.push_back(Operation{object.getOperatorValue(), std::move(pending_)});
+      pending_.clear();
+    } else {
+      pending_.push_back(object);
+    }
+  }
+  void handleEOF() override { pending_.clear(); }
+
+ private:
+  std::vector<Operation>& operations_;
+  std::vector<QPDFObjectHandle> pending_;
+};
+
+bool encodable(QPDFObjectHandle object) {
+  if (object.isArray()) {
+    for (auto& item : object.getArrayAsVector()) {
+      if (!encodable(item)) return false;
+    }
+    return true;
+  }
+  if (object.isDictionary()) {
+    for (auto& [key, value] : object.getDictAsMap()) {
+      if (!encodable(value)) return false;
+    }
+    return true;
+  }
+  return object.isNull() || object.isBool() || object.isInteger() || object.isReal() ||
+         object.isName() || object.isString() || object.isInlineImage();
+}
+
+}  // namespace
+
+core::Result<std::vector<Operation>> parse_content(std::string_view content) {
+  std::vector<Operation> operations;
+  try {
+    // Parsing happens in a scratch document so that its warnings are this
+    // stream's alone.
+    QPDF scratch;
+    scratch.setSuppressWarnings(true);
+    scratch.emptyPDF();
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&scratch, std::string(content));
+    Collector collector(operations);
+    stream.parseAsContents(&collector);
+    const std::vector<QPDFExc> warnings = scratch.getWarnings();
+    if (!warnings.empty()) return core::make_error(warnings.front().getMessageDetail());
+  } catch (const std::exception& e) {
+    return core::make_error(e.what());
+  }
+  return operations;
+}
+
+core::Result<std::string> encode_content(const std::vector<Operation>& operations) {
+  std::string out;
+  try {
+    for (const Operation& operation : operations) {
+      for (QPDFObjectHandle operand : operation.operands) {
+        if (!encodable(operand)) {
+          return core::make_error(std::string("operand of type ") + operand.getTypeName() +
+                                  " in content stream");
+        }
+        // The data after ID must follow a single white-space byte, which the
+        // line break after ID already is.
+        out += operand.isInlineImage() ? operand.getInlineImageValue() : operand.unparse();
+        out += ' ';
+      }
+      out += operation.name;
+      out += '\n';
+    }
+  } catch (const std::exception& e) {
+    return core::make_error(e.what());
+  }
+  return out;
+}
+
+}  // namespace quillet::pdf

@@ -1,0 +1,142 @@
+#include "app/pdf_clean/document_strings.hpp"
+
+#include <vector>
+
+#include "app/pdf_clean/pdf_places.hpp"
+#include "app/pdf_clean/text_string.hpp"
+#include "app/text/utf8.hpp"
+#include "quillet/core/detect.hpp"
+
+namespace quillet::pdf {
+namespace {
+
+class StringCleaner {
+ public:
+  StringCleaner(core::Sensitivity sensitivity, std::span<const core::CustomPattern> custom_patterns)
+      : sensitivity_(sensitivity), custom_patterns_(custom_patterns) {}
+
+  // Cleans the direct strings below `object`; indirect ones are objects of
+  // their own and cleaned as such.
+  std::vector<core::Finding> clean(QPDFObjectHandle object) {
+    std::vector<core::Finding> found;
+    visit(object, found);
+    return found;
+  }
+
+ private:
+  void visit(QPDFObjectHandle object, std::vector<core::Finding>& found) {
+    if (object.isArray()) {
+      const int n = object.getArrayNItems();
+      for (int i = 0; i < n; ++i) {
+        QPDFObjectHandle item = object.getArrayItem(i);
+        if (item.isIndirect()) continue;
+        if (item.isString()) {
+          if (auto cleaned = clean_string(item.getStringValue(), found)) {
+            object.setArrayItem(i, QPDFObjectHandle::newString(*cleaned));
+          }
+        } else {
+          visit(item, found);
+        }
+      }
+    } else if (object.isDictionary()) {
+      if (object.hasKey("/ByteRange") || is_signature(object)) return;
+      for (const std::string& key : object.getKeys()) {
+        QPDFObjectHandle value = object.getKey(key);
+        if (value.isIndirect()) continue;
+        if (value.isString()) {
+          if (auto cleaned = clean_string(value.getStringValue(), found)) {
+            object.replaceKey(key, QPDFObjectHandle::newString(*cleaned));
+          }
+        } else {
+          visit(value, found);
+        }
+      }
+    }
+  }
+
+  static bool is_signature(QPDFObjectHandle dict) {
+    QPDFObjectHandle type = dict.getKey("/Type");
+    return type.isName() && (type.getName() == "/Sig" || type.getName() == "/DocTimeStamp");
+  }
+
+  // The string without the bytes of its matches, or nothing when it has none.
+  std::optional<std::string> clean_string(const std::string& bytes,
+                                          std::vector<core::Finding>& found) {
+    const DecodedText decoded = decode_text_string(bytes);
+    if (decoded.text.empty()) return std::nullopt;
+    const auto matches = core::scan_text(decoded.text, sensitivity_, custom_patterns_);
+    if (matches.empty()) return std::nullopt;
+    std::vector<bool> drop(bytes.size(), false);
+    for (const core::Finding& match : matches) {
+      for (const TextPiece& piece : decoded.pieces) {
+        if (piece.text_start < match.end && piece.text_start + piece.text_len > match.start) {
+          for (std::size_t i = piece.raw_start; i < piece.raw_start + piece.raw_len; ++i) {
+            drop[i] = true;
+          }
+        }
+      }
+    }
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (!drop[i]) out += bytes[i];
+    }
+    found.insert(found.end(), matches.begin(), matches.end());
+    return out;
+  }
+
+  core::Sensitivity sensitivity_;
+  std::span<const core::CustomPattern> custom_patterns_;
+};
+
+// XML keeps its structure when each matched byte becomes a space.
+std::vector<core::Finding> clean_xml(QPDFObjectHandle stream, core::Sensitivity sensitivity,
+                                     std::span<const core::CustomPattern> custom_patterns) {
+  const auto data = stream.getStreamData(qpdf_dl_generalized);
+  std::string text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  if (!is_valid_utf8(text)) text = to_utf8_lossy(text);
+  auto matches = core::scan_text(text, sensitivity, custom_patterns);
+  if (matches.empty()) return matches;
+  for (const core::Finding& match : matches) {
+    for (auto i = match.start; i < match.end; ++i) text[i] = ' ';
+  }
+  stream.replaceStreamData(text, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+  return matches;
+}
+
+}  // namespace
+
+bool is_xml_metadata(QPDFObjectHandle stream) {
+  if (!stream.isStream()) return false;
+  QPDFObjectHandle dict = stream.getDict();
+  QPDFObjectHandle type = dict.getKey("/Type");
+  QPDFObjectHandle subtype = dict.getKey("/Subtype");
+  return (type.isName() && type.getName() == "/Metadata") ||
+         (subtype.isName() && subtype.getName() == "/XML");
+}
+
+void clean_object_strings(QPDF& doc, const std::map<ObjectId, std::string>& places,
+                          core::Sensitivity sensitivity,
+                          std::span<const core::CustomPattern> custom_patterns, FoundText& found) {
+  StringCleaner cleaner(sensitivity, custom_patterns);
+  for (QPDFObjectHandle object : doc.getAllObjects()) {
+    const std::string& place = place_of(places, object_id(object));
+    if (object.isStream()) {
+      if (is_xml_metadata(object)) {
+        found.add(place == PLACE_BODY ? PLACE_METADATA : place,
+                  clean_xml(object, sensitivity, custom_patterns));
+      }
+      found.add(place, cleaner.clean(object.getDict()));
+    } else if (object.isString()) {
+      // An indirect string stands alone; it is replaced as an object.
+      QPDFObjectHandle holder = QPDFObjectHandle::newArray();
+      holder.appendItem(QPDFObjectHandle::newString(object.getStringValue()));
+      const auto findings = cleaner.clean(holder);
+      if (!findings.empty()) doc.replaceObject(object.getObjGen(), holder.getArrayItem(0));
+      found.add(place, findings);
+    } else {
+      found.add(place, cleaner.clean(object));
+    }
+  }
+}
+
+}  // namespace quillet::pdf

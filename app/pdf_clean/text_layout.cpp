@@ -1,0 +1,79 @@
+#include "app/pdf_clean/text_layout.hpp"
+
+#include <cmath>
+#include <optional>
+
+namespace quillet::pdf {
+namespace {
+
+// In units of the glyph's height (the font size as placed): how far off the
+// baseline a glyph may sit and stay on the line (rise, superscripts), how
+// far it may step back (overlapping kerning), and the gap that reads as a
+// space (a space glyph is about a quarter of the height).
+constexpr double SAME_LINE_OFFSET = 0.5;
+constexpr double STEP_BACK = 0.5;
+constexpr double WORD_GAP = 0.15;
+
+Point minus(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+double length(Point a) { return std::sqrt(dot(a, a)); }
+
+enum class Separator { none, space, line };
+
+// Quads run bottom-left, bottom-right, top-right, top-left; the baseline
+// lies a quarter of the height above the bottom edge.
+Separator separator(const Quad& before, const Quad& after) {
+  const Point up = minus(before[3], before[0]);
+  const double height = length(up);
+  if (!(height > 1e-9) || !std::isfinite(height)) return Separator::line;
+  const Point unit_up{up.x / height, up.y / height};
+  Point right = minus(before[1], before[0]);
+  double width = length(right);
+  Point unit_right = width > 1e-9 ? Point{right.x / width, right.y / width}
+                                  : Point{unit_up.y, -unit_up.x};
+  const Point gap = minus(after[0], before[1]);
+  const double across = dot(gap, unit_up);
+  const double along = dot(gap, unit_right);
+  if (!std::isfinite(across) || !std::isfinite(along)) return Separator::line;
+  if (std::fabs(across) > SAME_LINE_OFFSET * height || along < -STEP_BACK * height) {
+    return Separator::line;
+  }
+  return along > WORD_GAP * height ? Separator::space : Separator::none;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t'; }
+
+}  // namespace
+
+JoinedText join_runs(const std::vector<TextRun>& runs) {
+  JoinedText joined;
+  std::optional<Quad> last;
+  for (const TextRun& run : runs) {
+    if (run.glyphs.empty()) continue;
+    if (last) {
+      switch (separator(*last, run.glyphs.front().quad)) {
+        case Separator::line:
+          joined.line_breaks.push_back(joined.text.size());
+          joined.text += '\n';
+          break;
+        case Separator::space:
+          if (!is_space(joined.text.back()) && !(!run.text.empty() && is_space(run.text.front()))) {
+            joined.text += ' ';
+          }
+          break;
+        case Separator::none:
+          break;
+      }
+    }
+    const std::size_t offset = joined.text.size();
+    joined.text += run.text;
+    for (PlacedGlyph glyph : run.glyphs) {
+      glyph.text_start += offset;
+      joined.glyphs.push_back(glyph);
+    }
+    last = joined.glyphs.back().quad;
+  }
+  return joined;
+}
+
+}  // namespace quillet::pdf

@@ -1,0 +1,101 @@
+#include "app/pdf_clean/walker.hpp"
+
+#include <exception>
+
+#include "app/pdf_clean/stream_walk.hpp"
+
+namespace quillet::pdf {
+
+Walker::Walker(QPDF& doc, core::Sensitivity sensitivity,
+               std::span<const core::CustomPattern> custom_patterns)
+    : doc_(doc), sensitivity_(sensitivity), custom_patterns_(custom_patterns) {}
+
+core::Result<std::string> Walker::process(std::string_view content, QPDFObjectHandle resources,
+                                          std::uint32_t depth, std::set<ObjectId>& visited_forms,
+                                          std::vector<ContentEdit>& edits) {
+  if (depth > MAX_FORM_DEPTH) {
+    return core::make_error("form XObjects nested more than " + std::to_string(MAX_FORM_DEPTH) +
+                            " deep");
+  }
+  auto operations = parse_content(content);
+  if (!operations) return core::make_error(operations.error());
+  StreamWalk walk(std::move(*operations), resources, depth, visited_forms, edits);
+  for (std::size_t index = 0; index < walk.ops.size() && !walk.failure; ++index) {
+    apply(walk, index);
+  }
+  if (walk.failure) return *walk.failure;
+  while (!walk.marked.empty()) end_marked_content(walk);
+  evaluate_stream(walk);
+  return rewrite(walk);
+}
+
+std::shared_ptr<const FontInfo> Walker::font_info(QPDFObjectHandle resources,
+                                                  const std::string& name) {
+  if (const auto cached = font_cache_.find(name); cached != font_cache_.end()) {
+    return cached->second;
+  }
+  std::shared_ptr<const FontInfo> info;
+  QPDFObjectHandle font = resolved_key(resolved_key(resources, "/Font"), name);
+  if (font.isDictionary()) info = std::make_shared<const FontInfo>(resolve_font(font));
+  font_cache_.emplace(name, info);
+  return info;
+}
+
+const TextEncoding* Walker::text_encoding(QPDFObjectHandle font) {
+  if (!font.isDictionary()) return nullptr;
+  if (!font.isIndirect()) {
+    // A direct font dictionary has no identity to cache by.
+    direct_encoding_ = TextEncoding::of_font(font, is_composite(font));
+    return direct_encoding_ ? &*direct_encoding_ : nullptr;
+  }
+  const ObjectId id = object_id(font);
+  auto found = encoding_cache_.find(id);
+  if (found == encoding_cache_.end()) {
+    found = encoding_cache_.emplace(id, TextEncoding::of_font(font, is_composite(font))).first;
+  }
+  return found->second ? &*found->second : nullptr;
+}
+
+std::optional<XObjectInfo> Walker::lookup_xobject(QPDF&, QPDFObjectHandle resources,
+                                                  const std::string& name) {
+  QPDFObjectHandle xobjects = resolved_key(resources, "/XObject");
+  if (!xobjects.isDictionary() || !xobjects.hasKey(name)) return std::nullopt;
+  QPDFObjectHandle xobject = xobjects.getKey(name);
+  if (!xobject.isIndirect() || !xobject.isStream()) return std::nullopt;
+  XObjectInfo info;
+  QPDFObjectHandle dict = xobject.getDict();
+  QPDFObjectHandle subtype = dict.getKey("/Subtype");
+  info.is_form = subtype.isName() && subtype.getName() == "/Form";
+  info.dict = dict.shallowCopy();
+  info.id = object_id(xobject);
+  if (!info.is_form) return info;  // an image's data is never needed
+  QPDFObjectHandle stream = xobject;
+  try {
+    const auto data = stream.getStreamData(qpdf_dl_generalized);
+    info.content.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  } catch (const std::exception&) {
+    const auto raw = stream.getRawStreamData();
+    info.content.assign(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+  }
+  return info;
+}
+
+void Walker::draw_xobject(StreamWalk& walk, const std::string& name) {
+  const auto info = lookup_xobject(doc_, walk.resources, name);
+  if (!info || !info->is_form || walk.visited_forms.contains(info->id)) return;
+  walk.visited_forms.insert(info->id);
+  QPDFObjectHandle own = resolved_key(info->dict, "/Resources");
+  QPDFObjectHandle resources =
+      own.isDictionary() ? own
+                         : (walk.resources.isDictionary() ? walk.resources.shallowCopy()
+                                                          : QPDFObjectHandle::newDictionary());
+  auto content = process(info->content, resources, walk.depth + 1, walk.visited_forms, walk.edits);
+  if (!content) {
+    walk.failure = core::make_error("form " + std::to_string(info->id.number) + ": " +
+                                    content.error());
+    return;
+  }
+  if (*content != info->content) walk.edits.push_back(ContentEdit{info->id, std::move(*content)});
+}
+
+}  // namespace quillet::pdf

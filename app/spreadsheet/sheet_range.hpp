@@ -1,0 +1,37 @@
+// Building a SheetRange from the cells a reader met.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/spreadsheet/workbook.hpp"
+
+namespace quillet {
+
+// A range larger than this (rows times columns) is refused: its text alone
+// would run to hundreds of megabytes, and a few repeat counts in a tiny file
+// can claim it.
+inline constexpr std::uint64_t MAX_RANGE_CELLS = std::uint64_t{1} << 25;
+
+// Bounds from `rows` (sorted by row, not overlapping; empty runs are
+// dropped), or an error when the range would exceed MAX_RANGE_CELLS.
+core::Result<SheetRange> make_range(std::vector<RowRun> rows);
+
+// Cells met in any order, one at a time (XLS, XLSX, XLSB). The last value
+// set at a position wins; empty values are not kept.
+class SparseCells {
+ public:
+  void set(std::uint32_t row, std::uint32_t column, Cell value);
+  core::Result<SheetRange> to_range() &&;
+
+ private:
+  struct Placed {
+    std::uint32_t row;
+    std::uint32_t column;
+    std::uint64_t order;
+    Cell value;
+  };
+  std::vector<Placed> cells_;
+};
+
+}  // namespace quillet

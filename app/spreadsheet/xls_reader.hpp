@@ -1,0 +1,20 @@
+// The legacy XLS reader: BIFF8 workbooks (Excel 97 and later) inside an
+// OLE2 compound file.
+//
+// The workbook globals (sheets, shared strings, formats, the date system)
+// are read when the workbook opens; a sheet's cells when its range is asked
+// for. Dates are recognised by the number format of the cell's XF record.
+// Damaged input gives an error: every length, index and sector chain is
+// checked.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/spreadsheet/workbook.hpp"
+
+namespace quillet {
+
+core::Result<std::unique_ptr<Workbook>> open_xls(std::string bytes);
+
+}  // namespace quillet

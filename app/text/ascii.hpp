@@ -1,0 +1,22 @@
+// ASCII-only case handling for protocol and format names (HTTP headers,
+// URI schemes, file extensions in tables, stream names), where full
+// Unicode case rules would be wrong.
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+
+namespace quillet {
+
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+constexpr bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && equals_ignoring_ascii_case(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace quillet

@@ -1,0 +1,125 @@
+#include "app/document_clean/clean_docx.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/package/zip_writer.hpp"
+#include "tests/app/document_clean/document_test_support.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace quillet {
+namespace {
+
+using testing_documents::entry_content;
+using testing_documents::package_entries;
+using testing_documents::read_back;
+using testing_files::fixture;
+using testing_files::read_bytes;
+using testing_files::TempDir;
+using testing_files::write_bytes;
+
+constexpr core::Sensitivity SENSITIVITY = 50;
+
+core::Result<CleanedDocument> clean(const std::filesystem::path& path) {
+  return clean_docx(path, SENSITIVITY, core::RedactionMode::Mask, {});
+}
+
+// parts.docx (scripts/make-document-fixtures.py) holds one address in each
+// place a document can hold text; see the body read back below.
+TEST(CleanDocx, CleansEveryPartThatHoldsText) {
+  TempDir dir;
+  const auto source = fixture("docx/parts.docx");
+  auto cleaned = clean(source);
+  ASSERT_TRUE(cleaned.ok()) << cleaned.error();
+  EXPECT_LT(cleaned->leak_score, 100);
+
+  const auto copy = dir / "parts.clean.docx";
+  write_bytes(copy, cleaned->bytes);
+  // Runs are joined as a reader sees them: "bob.split" + "@example.org" is
+  // one address, and so is "fay@example.comgil" where two links touch.
+  const Json expected = Json::parse(R"({"body": [
+      ["Write to [Masked_Email_1] today", true],
+      ["[Masked_Email_2]", true], ["", false],
+      ["[Masked_Email_3]", false], [" and ", false], ["[Masked_Email_4]", false],
+      ["mail [Masked_Email_5]", false], ["@example.com", false],
+      ["outer [Masked_Email_6]", false], ["inner [Masked_Email_7]", false],
+      ["[Masked_Email_8]", false], ["[Masked_Email_9]", false],
+      ["see above", false], ["Noted", false], ["Reviewed", false], ["Tom & Jerry's", false]],
+    "header": ["Header [Masked_Email_13]"], "footer": ["Footer [Masked_Email_14]"]})");
+  EXPECT_EQ(read_back(copy), expected);
+
+  const auto before = package_entries(read_bytes(source));
+  const auto after = package_entries(cleaned->bytes);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const auto& name = before[i].header.name;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(after[i].header.name, name);
+    EXPECT_EQ(after[i].header.compression_method, before[i].header.compression_method);
+    for (const std::string planted : {"ann@", "dan@", "kim@", "max@", "nia@", "oto@", "fay@", "hdr@", "ftr@"}) {
+      EXPECT_EQ(after[i].content.find(planted), std::string::npos) << planted;
+    }
+  }
+  EXPECT_NE(entry_content(after, "word/_rels/document.xml.rels").find("mailto:[Masked_Email_"), std::string::npos);
+  EXPECT_EQ(entry_content(after, "word/theme/theme1.xml"), entry_content(before, "word/theme/theme1.xml"));
+  const std::vector<PlaceCount> places = {{"body", 9}, {"tracked change", 1}, {"field code", 1}, {"header", 1},
+                                          {"footer", 1}, {"footnote", 1}, {"comment", 1}, {"link", 1}};
+  std::uint64_t total = 0;
+  for (const auto& place : cleaned->places) total += place.count;
+  EXPECT_EQ(total, cleaned->findings_count);
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.place);
+    auto found = std::find_if(cleaned->places.begin(), cleaned->places.end(),
+                              [&](const PlaceCount& p) { return p.place == place.place; });
+    ASSERT_NE(found, cleaned->places.end());
+    EXPECT_EQ(found->count, place.count);
+  }
+}
+
+TEST(CleanDocx, DocumentWithoutFindingsKeepsItsBytes) {
+  const auto source = fixture("docx/plain.docx");
+  auto cleaned = clean(source);
+  ASSERT_TRUE(cleaned.ok()) << cleaned.error();
+  EXPECT_EQ(cleaned->findings_count, 0u);
+  EXPECT_EQ(cleaned->leak_score, 100);
+  const auto before = package_entries(read_bytes(source));
+  const auto after = package_entries(cleaned->bytes);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].content, before[i].content) << after[i].header.name;
+}
+
+std::string package(const std::vector<std::pair<std::string, std::string>>& items) {
+  auto writer = ZipWriter::create();
+  for (const auto& [name, content] : items) EXPECT_TRUE(writer->add(name, content, {}).ok());
+  auto bytes = writer->finish();
+  return bytes.ok() ? *bytes : std::string();
+}
+
+TEST(CleanDocx, FailuresNameTheirStage) {
+  TempDir dir;
+  struct Case {
+    std::string what;
+    std::string bytes;  // empty: no file at all
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", "", "couldn't read DOCX: No such file or directory (os error 2)"},
+      {"not a ZIP archive", "plain text, not a package", "couldn't parse DOCX: Not a zip archive"},
+      {"no main document", package({{"[Content_Types].xml", "<Types/>"}}),
+       "couldn't parse DOCX: the package has no word/document.xml"},
+      {"malformed main document", package({{"word/document.xml", "<document><body></document>"}}),
+       "couldn't parse DOCX: mismatched tag at line 1, column 18"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = dir / (c.what + ".docx");
+    if (!c.bytes.empty()) write_bytes(path, c.bytes);
+    auto cleaned = clean(path);
+    ASSERT_FALSE(cleaned.ok());
+    EXPECT_EQ(cleaned.error(), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace quillet

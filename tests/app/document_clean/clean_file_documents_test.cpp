@@ -1,0 +1,132 @@
+// The document cleaners as the clean-file flow reaches them.
+#include <gtest/gtest.h>
+
+#include "app/file_clean/clean_file.hpp"
+#include "app/package/zip_writer.hpp"
+#include "tests/app/document_clean/document_test_support.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace quillet {
+namespace {
+
+using testing_documents::read_back;
+using testing_files::fixture;
+using testing_files::read_bytes;
+using testing_files::TempDir;
+using testing_files::write_bytes;
+
+core::Result<FileCleanResult> clean(const std::filesystem::path& path) {
+  return clean_file(path, 50, core::RedactionMode::Mask, {}, available_cleaners());
+}
+
+TEST(CleanFileDocuments, CopiesKeepTheirFormatAndOpen) {
+  struct Case {
+    std::string fixture;
+    std::string name;
+    std::string output;
+    std::string gone;  // an address the source holds and the copy must not
+  };
+  const std::vector<Case> cases = {
+      {"docx/parts.docx", "Report.DOCX", "Report.clean.docx", "ann@example.com"},
+      {"xlsx/people.xlsx", "people.xlsx", "people.clean.xlsx", "dee@example.org"},
+      {"xlsx/macros.xlsm", "budget.XLSM", "budget.clean.xlsm", "gus@example.com"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string source = read_bytes(fixture(c.fixture));
+    write_bytes(dir / c.name, source);
+    auto result = clean(dir / c.name);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->output_path, dir / c.output);
+    EXPECT_TRUE(result->format_preserved);
+    EXPECT_GT(result->findings_count, 0u);
+    EXPECT_EQ(read_bytes(dir / c.name), source);
+    const std::string read = to_json_text(read_back(dir / c.output));
+    EXPECT_EQ(read.find(c.gone), std::string::npos) << read;
+    EXPECT_NE(read.find("[Masked_Email_1]"), std::string::npos) << read;
+  }
+}
+
+TEST(CleanFileDocuments, NotAPackageFailsAndWritesNothing) {
+  struct Case {
+    std::string name;
+    std::string output;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"notes.docx", "notes.clean.docx", "couldn't parse DOCX: Not a zip archive"},
+      {"book.xlsx", "book.clean.xlsx", "couldn't open spreadsheet: Not a zip archive"},
+      {"book.xlsm", "book.clean.xlsm", "couldn't open spreadsheet: Not a zip archive"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_bytes(dir / c.name, "just text, write ann@example.com\n");
+    auto result = clean(dir / c.name);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.message);
+    EXPECT_FALSE(std::filesystem::exists(dir / c.output));
+  }
+}
+
+std::string package(const std::vector<std::pair<std::string, std::string>>& items) {
+  auto writer = ZipWriter::create();
+  for (const auto& [name, content] : items) EXPECT_TRUE(writer->add(name, content, {}).ok());
+  auto bytes = writer->finish();
+  return bytes.ok() ? *bytes : std::string();
+}
+
+// Text the rewriters pass over (a CDATA section inside a run is not plain
+// character data to them) is still text to a reader: the check of the copy
+// finds it, and the clean fails instead of calling the copy clean.
+TEST(CleanFileDocuments, ACopyThatStillLeaksIsNotWritten) {
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> parts;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"memo.docx",
+       {{"word/document.xml", "<w:document " + w + "><w:body><w:p><w:r><w:t>ann@example.com</w:t></w:r></w:p>"
+                              "<w:p><w:r><w:t><![CDATA[bob@example.org]]></w:t></w:r></w:p></w:body></w:document>"}},
+       "couldn't clean this file completely: 1 leak could not be removed (1 in word/document.xml). "
+       "No copy was written."},
+      {"book.xlsx",
+       {{"xl/sharedStrings.xml", "<sst><si><t><![CDATA[ann@example.com]]></t></si></sst>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>a<![CDATA[ bob@example.org]]></t>"
+                                     "</is></c></row></sheetData></worksheet>"}},
+       "couldn't clean this file completely: 2 leaks could not be removed (1 in xl/sharedStrings.xml, 1 in "
+       "xl/worksheets/sheet1.xml). No copy was written."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_bytes(dir / c.name, package(c.parts));
+    auto result = clean(dir / c.name);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.message);
+    for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_EQ(file.path().filename(), c.name) << "only the source is there";
+    }
+  }
+}
+
+TEST(CleanFileDocuments, ResultSaysWhereTheFindingsWere) {
+  TempDir dir;
+  write_bytes(dir / "parts.docx", read_bytes(fixture("docx/parts.docx")));
+  auto result = clean(dir / "parts.docx");
+  ASSERT_TRUE(result.ok()) << result.error();
+  const Json json = to_json(*result);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : json.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"outputPath", "findingsCount", "leakScore", "formatPreserved", "places"}));
+  EXPECT_EQ(json["places"][0], Json::parse(R"({"place": "body", "count": 9})"));
+  std::uint64_t total = 0;
+  for (const auto& place : json["places"]) total += place["count"].get<std::uint64_t>();
+  EXPECT_EQ(total, result->findings_count);
+}
+
+}  // namespace
+}  // namespace quillet

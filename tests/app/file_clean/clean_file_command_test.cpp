@@ -1,0 +1,101 @@
+// clean_file as the interface reaches it: through the dispatcher and
+// through quillet-invoke.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include "app/file_clean/clean_file_command.hpp"
+#include "app/extract/extract.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace quillet {
+namespace {
+
+using testing_files::read_bytes;
+using testing_files::TempDir;
+using testing_files::write_bytes;
+
+struct Invocation {
+  int status = -1;
+  std::string output;
+};
+
+Invocation invoke(const TempDir& dir, const Json& args) {
+  write_bytes(dir / "args.json", to_json_text(args));
+  const std::string command =
+      std::string(QUILLET_INVOKE_PATH) + " clean_file - < '" + (dir / "args.json").string() + "'";
+  Invocation out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buffer;
+  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.output.append(buffer.data(), got);
+  const int status = ::pclose(pipe);
+  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+Json args_for(const std::filesystem::path& path) {
+  return Json{{"path", path.string()}, {"sensitivity", 50}, {"mode", "mask"}, {"customPatterns", Json::array()}};
+}
+
+TEST(CleanFileCommand, ThroughQuilletInvoke) {
+  TempDir dir;
+  write_bytes(dir / "notes.txt", "ann@example.com\n");
+  const Invocation cleaned = invoke(dir, args_for(dir / "notes.txt"));
+  EXPECT_EQ(cleaned.status, 0);
+  EXPECT_EQ(cleaned.output, R"({"outputPath":")" + (dir / "notes.clean.txt").string() +
+                                R"(","findingsCount":1,"leakScore":88,"formatPreserved":true,"places":[{"place":"text","count":1}]})" + "\n");
+  EXPECT_EQ(read_bytes(dir / "notes.clean.txt"), "[Masked_Email_1]\n");
+
+  const Invocation missing = invoke(dir, args_for(dir / "gone.txt"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.output,
+            "\"file error: couldn't read this file as text (No such file or directory (os error 2)). quillet can "
+            "clean plain text/code files, PDF, DOCX, XLSX/XLSM, legacy XLS, and ODS spreadsheets.\"\n");
+
+  // The mode and the custom patterns reach the engine.
+  write_bytes(dir / "names.txt", "ann and bob\n");
+  Json custom = args_for(dir / "names.txt");
+  custom["customPatterns"] = Json::array({Json{{"id", "1"}, {"label", "Ann"}, {"pattern", "ann"}, {"flags", nullptr}}});
+  custom["mode"] = "remove";
+  const Invocation custom_run = invoke(dir, custom);
+  EXPECT_EQ(custom_run.status, 0) << custom_run.output;
+  EXPECT_EQ(read_bytes(dir / "names.clean.txt"), " and bob\n");
+}
+
+// The build's redactor rewrites a PDF in its own format; its copy, read
+// back by the text extractor, no longer holds the address.
+TEST(CleanFileCommand, PdfIsRedactedInPlace) {
+  TempDir dir;
+  std::filesystem::copy_file(testing_files::fixture("letter.pdf"), dir / "letter.pdf");
+  const Invocation cleaned = invoke(dir, args_for(dir / "letter.pdf"));
+  EXPECT_EQ(cleaned.status, 0);
+  EXPECT_EQ(cleaned.output, R"({"outputPath":")" + (dir / "letter.clean.pdf").string() +
+                                R"(","findingsCount":1,"leakScore":88,"formatPreserved":true,"places":[{"place":"document","count":1}]})" + "\n");
+  auto text = read_file_text(dir / "letter.clean.pdf");
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_NE(text->text.find("Dear Dana"), std::string::npos) << text->text;
+  EXPECT_EQ(text->text.find("dana@example.com"), std::string::npos) << text->text;
+}
+
+TEST(CleanFileCommand, ArgumentsAreReadInOrder) {
+  Dispatcher dispatcher;
+  install_file_commands(dispatcher);
+  const auto call = [&](const char* json) {
+    std::string error;
+    dispatcher.dispatch("clean_file", *parse_json(json), [&](CommandReply reply) {
+      error = reply.ok ? "ok" : reply.value.get<std::string>();
+    });
+    return error;
+  };
+  EXPECT_EQ(call(R"({"sensitivity":50,"mode":"mask","customPatterns":[]})"),
+            "invalid args `path` for command `clean_file`: command clean_file missing required key path");
+  EXPECT_EQ(call(R"({"path":7,"sensitivity":500,"mode":"mask","customPatterns":[]})"),
+            "invalid args `path` for command `clean_file`: invalid type: integer `7`, expected a string");
+  EXPECT_EQ(call(R"({"path":"/nonexistent/x.xls","sensitivity":50,"mode":"mask","customPatterns":[]})"),
+            "file error: couldn't open spreadsheet: No such file or directory (os error 2)");
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,252 @@
+#include "app/pdf_clean/clean_pdf.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pdf_test_support.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace quillet {
+namespace {
+
+using pdf::testing::all_object_data;
+using pdf::testing::count;
+using pdf::testing::page_contents;
+using pdf::testing::read_every_place;
+using pdf::testing::read_with_mupdf;
+using pdf::testing::read_with_poppler;
+using pdf::testing::write_temp;
+using testing_files::fixture;
+using testing_files::read_bytes;
+
+constexpr core::Sensitivity MEDIUM = 50;
+
+CleanedPdf clean_fixture(const std::string& name) {
+  auto result = clean_pdf(fixture("pdf/" + name), MEDIUM, {});
+  EXPECT_TRUE(result.ok()) << name << ": " << (result.ok() ? "" : result.error());
+  if (!result.ok() || !result->has_value()) {
+    ADD_FAILURE() << name << ": no cleaned copy";
+    return {};
+  }
+  return std::move(**result);
+}
+
+std::string utf16be(const std::string& ascii) {
+  std::string out;
+  for (const char c : ascii) {
+    out += '\0';
+    out += c;
+  }
+  return out;
+}
+
+// Every redacted copy is read back by two extractors that share no code
+// with the cleaner: the values must be gone from both, the pages must all
+// be there, and each match must have its box.
+TEST(CleanPdf, RedactedCopiesHideEveryMatchFromIndependentReaders) {
+  struct Case {
+    std::string fixture;
+    std::size_t findings;
+    std::vector<std::string> secrets;
+    // Black boxes per page as drawn; none when a box is invisible by design.
+    std::optional<std::vector<std::size_t>> boxes;
+    std::vector<std::string> kept;  // unmatched text that must still read
+  };
+  const Case cases[] = {
+      {"operators.pdf",
+       4,
+       {"jane.doe@example.com", "bob@example.org", "carol@example.net", "dave@example.com"},
+       std::vector<std::size_t>{4},
+       {"Mail", "today", "call", "please", "ask", "now", "thanks"}},
+      {"unclosed_q.pdf", 1, {"jane.doe@example.com"}, std::vector<std::size_t>{1}, {"x"}},
+      // The box is painted under a collapsed space, so only the blanking shows.
+      {"degenerate_ctm.pdf", 1, {"jane.doe@example.com"}, std::nullopt, {}},
+      {"shared_form.pdf",
+       1,
+       {"jane.doe@example.com"},
+       std::vector<std::size_t>{1, 1},
+       {"Form owner", "page text"}},
+      {"winansi_differences.pdf",
+       1,
+       {"jane@example.com"},
+       std::vector<std::size_t>{1},
+       {"Write to", "today"}},
+      {"cid_identity.pdf",
+       2,
+       {"jane.doe@example.com", "555-123-4567"},
+       std::vector<std::size_t>{2},
+       {"Contact:", "phone"}},
+      // The address is only in the ActualText; nothing visible to box.
+      {"actual_text.pdf", 1, {"jane.doe@example.com"}, std::vector<std::size_t>{0}, {}},
+      {"letter.pdf",
+       3,
+       {"support@quillet-example.com", "555-867-5309", "ann.smith@example.org"},
+       std::vector<std::size_t>{3, 0},
+       {"Dear customer", "Regards", "Page two has nothing to hide."}},
+      {"libreoffice.pdf",
+       4,
+       {"jane.doe@example.com", "555-123-4567", "ops-team@example.org", "555 987 6543"},
+       std::vector<std::size_t>{4},
+       {"Meeting notes", "Contact Jane at", "Nothing else on this line is sensitive."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const auto source = fixture("pdf/" + c.fixture);
+    const std::string source_text = read_with_poppler(source);
+    for (const auto& secret : c.secrets) {
+      ASSERT_NE(source_text.find(secret), std::string::npos) << "fixture lacks " << secret;
+    }
+
+    const CleanedPdf cleaned = clean_fixture(c.fixture);
+    EXPECT_EQ(cleaned.findings_count, c.findings);
+    EXPECT_LT(cleaned.leak_score, 100);
+    const auto output = write_temp(c.fixture, cleaned.bytes);
+
+    const auto mupdf = read_with_mupdf(output);
+    EXPECT_EQ(mupdf.page_count, read_with_mupdf(source).page_count);
+    std::string mupdf_text;
+    for (const auto& text : mupdf.page_text) mupdf_text += text;
+    const std::string poppler_text = read_with_poppler(output);
+    const std::string raw = all_object_data(cleaned.bytes);
+    for (const auto& secret : c.secrets) {
+      EXPECT_EQ(mupdf_text.find(secret), std::string::npos) << secret;
+      EXPECT_EQ(poppler_text.find(secret), std::string::npos) << secret;
+      // Not in any object either, old content streams included.
+      EXPECT_EQ(raw.find(secret), std::string::npos) << secret;
+      EXPECT_EQ(raw.find(utf16be(secret)), std::string::npos) << secret;
+    }
+    for (const auto& text : c.kept) {
+      EXPECT_NE(poppler_text.find(text), std::string::npos) << text;
+      EXPECT_NE(mupdf_text.find(text), std::string::npos) << text;
+    }
+    if (c.boxes) {
+      EXPECT_EQ(mupdf.page_boxes, *c.boxes);
+    }
+  }
+}
+
+// Only the codes of the match are dropped, a TJ number in their place; the
+// rest of each string and the kerning numbers stay as they were.
+TEST(CleanPdf, BlanksOnlyTheMatchedCodesOfEachOperator) {
+  const CleanedPdf cleaned = clean_fixture("operators.pdf");
+  const auto contents = page_contents(cleaned.bytes);
+  ASSERT_EQ(contents.size(), 1u);
+  const std::string& page = contents[0];
+  const std::string expected[] = {
+      "[ (Mail ) -", " ( today) ] TJ",         "T*\n[ (call ) -", " ( please) ] TJ",
+      "2 Tw\n1 Tc\nT*\n[ (ask ) -", " ( now) ] TJ", "[ (to ) -",         " -15 -",
+      " -250 (thanks) ] TJ",
+  };
+  for (const auto& operation : expected) {
+    EXPECT_EQ(count(page, operation), 1u) << operation << "\nin:\n" << page;
+  }
+  EXPECT_EQ(count(page, " re\nf\n"), 4u);
+}
+
+TEST(CleanPdf, FormDrawnOnTwoPagesIsCountedAndBoxedOnce) {
+  const CleanedPdf cleaned = clean_fixture("shared_form.pdf");
+  EXPECT_EQ(cleaned.findings_count, 1u);
+  // The box lives in the form's own stream, so both pages show it.
+  for (const auto& page : page_contents(cleaned.bytes)) {
+    EXPECT_EQ(count(page, " re\nf\n"), 0u) << page;
+  }
+  EXPECT_EQ(count(all_object_data(cleaned.bytes), " re\nf\n"), 1u);
+}
+
+TEST(CleanPdf, DocumentWithoutFindingsComesBackByteForByte) {
+  const CleanedPdf cleaned = clean_fixture("image_only.pdf");
+  EXPECT_EQ(cleaned.findings_count, 0u);
+  EXPECT_EQ(cleaned.leak_score, 100);
+  EXPECT_EQ(cleaned.bytes, read_bytes(fixture("pdf/image_only.pdf")));
+}
+
+TEST(CleanPdf, EncryptedDocumentIsNotRewritten) {
+  const auto result = clean_pdf(fixture("pdf/encrypted.pdf"), MEDIUM, {});
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_FALSE(result->has_value());
+}
+
+// Whatever cannot be read, parsed or followed to the end is an error, so
+// that the caller falls back to text instead of a copy that may still hold
+// a value while claiming none.
+TEST(CleanPdf, DocumentsThatCannotBeFullyReadAreErrors) {
+  const std::string not_pdf = write_temp("notes.pdf", "just some text\n").string();
+  struct Case {
+    std::string path;
+    std::string error_prefix;
+    std::string error_part;
+  };
+  const Case cases[] = {
+      {fixture("pdf/missing.pdf").string(), "couldn't parse PDF: ",
+       "No such file or directory (os error 2)"},
+      {not_pdf, "couldn't parse PDF: ", "notes.pdf"},
+      {fixture("pdf/locked.pdf").string(), "couldn't parse PDF: ", "password"},
+      {fixture("pdf/malformed.pdf").string(), "couldn't parse PDF page content: page 1: ",
+       "hexstring"},
+      {fixture("pdf/deep_forms.pdf").string(), "couldn't parse PDF page content: page 1: ",
+       "nested more than 8 deep"},
+  };
+  for (const Case& c : cases) {
+    const auto result = clean_pdf(c.path, MEDIUM, {});
+    ASSERT_FALSE(result.ok()) << c.path;
+    EXPECT_EQ(result.error().rfind(c.error_prefix, 0), 0u) << result.error();
+    EXPECT_NE(result.error().find(c.error_part), std::string::npos) << result.error();
+  }
+}
+
+TEST(CleanPdf, CustomPatternsAreAppliedToPdfText) {
+  const core::CustomPattern patterns[] = {{"1", "Owner", "Form owner", std::nullopt}};
+  const auto result = clean_pdf(fixture("pdf/shared_form.pdf"), 0, patterns);
+  ASSERT_TRUE(result.ok() && result->has_value());
+  // At Low the address still counts; the custom label is one finding more.
+  EXPECT_EQ((*result)->findings_count, 2u);
+  const std::string text = read_with_poppler(write_temp("custom.pdf", (*result)->bytes));
+  EXPECT_EQ(text.find("Form owner"), std::string::npos) << text;
+  EXPECT_NE(text.find("page text"), std::string::npos) << text;
+}
+
+// A distinct address planted in every place a PDF keeps text is gone from
+// the copy as every independent tool reads it, and is counted where it was.
+TEST(CleanPdf, EveryPlaceThatHoldsTextIsCleaned) {
+  const CleanedPdf cleaned = clean_fixture("places.pdf");
+  const std::vector<PlaceCount> expected = {
+      {"body", 4},    {"annotations", 6}, {"form fields", 4}, {"document properties", 1},
+      {"metadata", 1}, {"outlines", 1},    {"attachments", 1}};
+  ASSERT_EQ(cleaned.places.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(cleaned.places[i].place, expected[i].place);
+    EXPECT_EQ(cleaned.places[i].count, expected[i].count) << expected[i].place;
+  }
+  EXPECT_EQ(cleaned.findings_count, 18u);
+
+  const auto source = read_every_place(fixture("pdf/places.pdf"));
+  const auto copy = read_every_place(write_temp("places.pdf", cleaned.bytes));
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(copy.at("qpdf_check"), "0");
+  const std::string secrets[] = {
+      "char.by.char",     "word.split",          "wrapped.value", "jeff.lig",
+      "note.contents",    "author.title",        "rich.text",     "freetext.contents",
+      "freetext.appearance", "link.target",      "field.value",   "field.default",
+      "field.appearance", "signer.name",         "info.author",   "xmp.creator",
+      "outline.title",    "attached.secret"};
+  for (const std::string& secret : secrets) {
+    bool planted = false;
+    for (const auto& [tool, read] : source) planted |= read.find(secret) != std::string::npos;
+    EXPECT_TRUE(planted) << "fixture lacks " << secret;
+    for (const auto& [tool, read] : copy) {
+      EXPECT_EQ(read.find(secret), std::string::npos) << secret << " still read by " << tool;
+    }
+  }
+  for (const std::string kept : {"Plain body text stays.", "Per character:", "Ligature:",
+                                 "and the line goes on."}) {
+    EXPECT_NE(copy.at("pdftotext").find(kept), std::string::npos) << kept;
+  }
+  // A text attachment stays, its match masked.
+  EXPECT_NE(copy.at("pdfdetach").find("Attached notes: [Masked_Email_1]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,51 @@
+// Builds BIFF8 records for tests and benchmarks: little-endian record data
+// by chaining, and records with their four-byte headers.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/spreadsheet/biff8_records.hpp"
+
+namespace quillet::testing_files {
+
+// Little-endian record data.
+struct Data {
+  std::string bytes;
+  Data& u8(std::uint8_t v) {
+    bytes += static_cast<char>(v);
+    return *this;
+  }
+  Data& u16(std::uint16_t v) { return u8(static_cast<std::uint8_t>(v & 0xFF)).u8(static_cast<std::uint8_t>(v >> 8)); }
+  Data& u32(std::uint32_t v) {
+    return u16(static_cast<std::uint16_t>(v & 0xFFFF)).u16(static_cast<std::uint16_t>(v >> 16));
+  }
+  Data& f64(double v) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    return u32(static_cast<std::uint32_t>(bits)).u32(static_cast<std::uint32_t>(bits >> 32));
+  }
+  Data& raw(std::string_view v) {
+    bytes += v;
+    return *this;
+  }
+  Data& wide(std::u16string_view text) {
+    for (char16_t unit : text) u16(unit);
+    return *this;
+  }
+  Data& cell(std::uint16_t row, std::uint16_t column, std::uint16_t xf = 0) { return u16(row).u16(column).u16(xf); }
+};
+
+// One record: type, data length, data.
+inline std::string biff_record(std::uint16_t type, std::string_view data) {
+  return Data().u16(type).u16(static_cast<std::uint16_t>(data.size())).raw(data).bytes;
+}
+inline void record(std::string& stream, std::uint16_t type, const Data& data) {
+  stream += biff_record(type, data.bytes);
+}
+
+// The BOF record data of a BIFF8 substream (biff8::GLOBALS, WORKSHEET, CHART).
+inline Data bof(std::uint16_t substream) { return Data().u16(0x0600).u16(substream).raw(std::string(12, '\0')); }
+
+}  // namespace quillet::testing_files

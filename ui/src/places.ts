@@ -1,0 +1,25 @@
+// Where a file's findings were, in words: "4 in the body, 1 in a header".
+
+export interface PlaceCount {
+  place: string;
+  count: number;
+}
+
+// Places a document has once ("the body"); every other place can occur
+// many times ("a header", "headers").
+const ONLY_ONE = new Set(["body", "document properties", "glossary", "custom XML"]);
+// Places that say nothing a plain count doesn't.
+const WHOLE = new Set(["text", "document"]);
+
+function inPlace({ place, count }: PlaceCount): string {
+  if (ONLY_ONE.has(place)) return `${count} in the ${place}`;
+  if (count === 1) return `${count} in ${/^[aeiou]/i.test(place) ? "an" : "a"} ${place}`;
+  return `${count} in ${place}s`;
+}
+
+/** The summary after "N leaks cleaned: ", or "" when it would tell nothing. */
+export function placeSummary(places: PlaceCount[]): string {
+  const told = places.filter((p) => p.count > 0);
+  if (told.length === 0 || (told.length === 1 && WHOLE.has(told[0].place))) return "";
+  return told.map(inPlace).join(", ");
+}
