@@ -83,7 +83,7 @@ const BuiltinPattern CREDENTIAL_CONTEXT_RE{
     R"re(|(?i:(?:^|\W|_)(?:pass|pwd|auth)s?)\s?[:=]\s?[\x22']?))re"
     // the value: ten characters or more that are not punctuation, which may
     // stand between them but not at the end
-    R"re(([^\s\x22'`,;:.)\]}>](?:[,;:.)\]}>]*[^\s\x22'`,;:.)\]}>]){9,}))re"};
+    R"re(([^\s\x22'`,;:.)\]}>…](?:[,;:.)\]}>…]*[^\s\x22'`,;:.)\]}>…]){9,}))re"};
 
 // Long base64/base64url runs, with their padding.
 const BuiltinPattern GENERIC_SECRET_RE{R"(\b[A-Za-z0-9+/_-]{24,}\b={0,2})"};

@@ -254,14 +254,15 @@ class LiveSanitizingTests(InterfaceCase):
         wait_for(lambda: get_clipboard() == f"mail {token('a@b.co')}", what="the shortcut to tokenize")
 
     def test_moving_the_slider_remembers_each_value_and_scans_once_it_stops(self):
-        text = "password: abcdefghij12 from a@b.co"
+        # A random-looking secret is found at High only.
+        text = "ref Xk9fQ2pLw8ZrT4vNbY7mJs1H from a@b.co"
         self.assertEqual(self.enter(text)["chips"], ["Email Address × 1"])
         self.record()
         self.driver.send_keys(self.driver.find("input[type=range]"), ARROW_RIGHT * 10)
         page = self.settled_on(text=text, sensitivity=70)
         recorded = self.recorded()
         self.assertEqual(page["sensitivity"], "70")
-        self.assertEqual(page["chips"], ["Labeled Credential × 1", "Email Address × 1"])
+        self.assertEqual(page["chips"], ["High-Entropy Secret × 1", "Email Address × 1"])
         self.assertEqual(page["output"], self.sanitize(text, sensitivity=70)["sanitized"])
         self.assertEqual([c["args"] for c in recorded["calls"] if c["cmd"] == "remember_settings"],
                          [{"sensitivity": value, "mode": "mask"} for value in range(61, 71)])
