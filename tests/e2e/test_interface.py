@@ -204,6 +204,7 @@ class LiveSanitizingTests(InterfaceCase):
             ("write to a@b.co, c@d.org or e@f.net, key sk-live-abcdef123456",
              ["Email Address × 3", "API Key / Token × 1"]),
             ("call 555-123-4567 from 10.0.0.1", ["Phone Number × 1", "IP Address × 1"]),
+            ("push with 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 today", ["API Key / Token × 1 (GitHub)"]),
             ("nothing to see here", []),
             ("", []),
         ]
@@ -340,7 +341,7 @@ class StorageAndThemeTests(InterfaceCase):
 
 
 class NavigationAndHelpTests(InterfaceCase):
-    def test_help_has_six_open_boxes_naming_this_machine_and_build(self):
+    def test_help_has_seven_open_boxes_naming_this_machine_build_and_what_is_detected(self):
         self.press("Help")
         page = self.snapshot()
         self.assertEqual(page["view"], "Help")
@@ -351,6 +352,7 @@ class NavigationAndHelpTests(InterfaceCase):
         self.assertEqual([(b["title"], b["open"]) for b in boxes], [
             ("Disclaimer — please read", True),
             ("Sanitize — cleaning a prompt before you send it", True),
+            ("What quillet detects", True),
             ("Clean Clipboard Now", True),
             ("Clean a File", True),
             ("Regex Builder — catching things specific to you", True),
@@ -358,8 +360,10 @@ class NavigationAndHelpTests(InterfaceCase):
         ])
         agent = self.driver.execute("return navigator.userAgent")
         shortcut = "Cmd+Shift+V" if any(d in agent for d in ("Mac", "iPhone", "iPad", "iPod")) else "Ctrl+Shift+V"
-        self.assertIn(f"keyboard shortcut {shortcut}, which works from anywhere", boxes[2]["body"])
-        self.assertIn(f"which fetches {UPDATE_HOST} to see if a newer version exists", boxes[5]["body"])
+        self.assertIn(f"keyboard shortcut {shortcut}, which works from anywhere", boxes[3]["body"])
+        self.assertIn(f"which fetches {UPDATE_HOST} to see if a newer version exists", boxes[6]["body"])
+        for detected in ("IBANs", "IPv4 and IPv6", "GitHub", "OpenAI", "Stripe"):
+            self.assertIn(detected, boxes[2]["body"])
         self.assertTrue(boxes[0]["body"].strip())
         self.assertIn("[HIDDEN_API_KEY_1]", boxes[1]["body"])
         self.assertIn("[TOKEN_", boxes[1]["body"])
