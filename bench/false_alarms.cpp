@@ -1,10 +1,11 @@
 // false_alarms [DIR...]
 //
 // Findings per MB of text that holds no secrets: the headers, documentation
-// and Python library that Debian installs. Every finding there is counted as
-// a false alarm. Prints, per directory and sensitivity (60 and 80), the
-// findings per MB by type, and a few examples of each type so the
-// detectors can be calibrated. Prints figures; never passes or fails.
+// and Python library that Debian installs. Every finding there but the
+// authors' e-mail addresses counts as a false alarm. Prints, per directory
+// and sensitivity (60 and 80), the findings per MB in all and besides e-mail
+// addresses, by type, with a few examples of each type so the detectors can
+// be calibrated. Prints figures; never passes or fails.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -76,8 +77,15 @@ int main(int argc, char** argv) {
           if (list.size() < 4) list.push_back(text.substr(f.start, std::min<std::size_t>(f.end - f.start, 60)));
         }
       }
+      // The addresses of authors and maintainers in these files are real
+      // e-mail addresses, found rightly; the figure without them is the
+      // one that measures false alarms.
+      const std::size_t emails = counts["EMAIL"];
+      counts.erase("EMAIL");
       std::cout << dir << " (" << texts.size() << " files, " << mb << " MB) at " << int(sensitivity) << ": "
-                << static_cast<double>(total) / mb << " findings per MB\n";
+                << static_cast<double>(total) / mb << " findings per MB, "
+                << static_cast<double>(total - emails) / mb << " per MB besides e-mail addresses ("
+                << static_cast<double>(emails) / mb << ")\n";
       for (const auto& [type, count] : counts) {
         std::cout << "  " << type << ": " << static_cast<double>(count) / mb << "/MB  e.g.";
         for (const std::string& example : examples[type]) {
