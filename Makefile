@@ -4,15 +4,26 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+# What a target needs: `make build` and `make run` install and build only
+# the application; `make test` and `make bench` add the tests, benchmarks
+# and their tools, and treat warnings as errors, as CI does.
+DEPS = build
+TESTS = OFF
+WERROR = OFF
+test bench: DEPS = test
+test bench: TESTS = ON
+test: WERROR = ON
+
 .PHONY: all deps configure build test test-asan run bench fuzz clean
 
 all: build
 
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DQUILLET_BUILD_TESTS=$(TESTS) -DQUILLET_BUILD_BENCH=$(TESTS) \
+	  -DQUILLET_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -25,9 +36,10 @@ test: build
 ASAN_DIR ?= build-asan
 ASAN_SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
+test-asan: DEPS = test
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_CXX_FLAGS="$(ASAN_SANITIZERS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$(ASAN_SANITIZERS)" -DQUILLET_BUILD_BENCH=OFF
+	  -DCMAKE_EXE_LINKER_FLAGS="$(ASAN_SANITIZERS)" -DQUILLET_BUILD_TESTS=ON -DQUILLET_BUILD_BENCH=OFF -DQUILLET_WERROR=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS) --target quillet_core_tests quillet_app_tests quillet-invoke
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
@@ -49,6 +61,7 @@ FUZZ_TARGETS ?= regex regex_grammar json_args xml_rewrite xls xlsb ods_content p
 FUZZ_SANITIZE ?= address,undefined
 FUZZ_SANITIZERS = -fsanitize=fuzzer-no-link,$(FUZZ_SANITIZE) -fno-sanitize-recover=undefined
 
+fuzz: DEPS = fuzz
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$(FUZZ_SANITIZERS)" \
 	  -DQUILLET_FUZZ_SANITIZE=$(FUZZ_SANITIZE) \

@@ -1,4 +1,11 @@
-// quillet: the desktop application. Reads no argument, option or variable.
+// quillet: the desktop application. It reads no option or variable except
+// --help and --version, which print and exit without starting.
+#include <cstdio>
+
+#include "app/shell/command_line.hpp"
 #include "app/shell/run.hpp"
 
-int main() { return quillet::run(); }
+int main(int argc, char** argv) {
+  if (auto status = quillet::answer_command_line(argc, argv, stdout)) return *status;
+  return quillet::run();
+}

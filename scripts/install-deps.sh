@@ -4,7 +4,13 @@
 # touched at all when nothing is missing.
 set -euo pipefail
 
-PACKAGES=(
+# usage: install-deps.sh [build|test|fuzz]
+#   build  what building and running the application needs (make build, make run)
+#   test   that, plus the test and benchmark tools (make test, make bench)
+#   fuzz   that, plus clang and libFuzzer (make fuzz)
+group=${1:-build}
+
+BUILD_PACKAGES=(
   build-essential
   cmake
   pkg-config
@@ -15,27 +21,30 @@ PACKAGES=(
   libicu-dev
   nlohmann-json3-dev
   libbrotli-dev
-  libgtest-dev
-  libgmock-dev
-  libbenchmark-dev
-  # the fuzz targets (make fuzz)
-  clang-14
-  libclang-rt-14-dev
   libcurl4-openssl-dev
   ca-certificates
   openssl
-  python3
-  # file cleaning: ZIP packages, XML parts, PDF text
+  # file cleaning: ZIP packages, XML parts, PDF text and redaction
   libzip-dev
   libexpat1-dev
   libpoppler-cpp-dev
+  libqpdf-dev
   # the desktop application
   libgtk-3-dev
   libwebkit2gtk-4.1-dev
   libx11-dev
+  libxtst6
   libayatana-appindicator3-1
+)
+
+TEST_PACKAGES=(
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  python3
   # the end-to-end suite: a display, a session bus, keys, clipboard, WebDriver
   xvfb
+  weston
   dbus
   xdotool
   xclip
@@ -48,17 +57,32 @@ PACKAGES=(
   # packaging: dpkg-shlibdeps for the .deb's dependencies
   dpkg-dev
   desktop-file-utils
-  # PDF redaction, and the tools that make and check its fixtures
-  libqpdf-dev
+  appstream
+  man-db
+  # the tools that make and check the document fixtures
   qpdf
   poppler-utils
   python3-fitz
   python3-reportlab
   python3-fonttools
-  # the DOCX and XLSX cleaner tests read copies back with these
   python3-docx
   python3-openpyxl
 )
+
+FUZZ_PACKAGES=(
+  clang-14
+  libclang-rt-14-dev
+)
+
+case "$group" in
+  build) PACKAGES=("${BUILD_PACKAGES[@]}") ;;
+  test) PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  fuzz) PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [build|test|fuzz]" >&2
+    exit 2
+    ;;
+esac
 
 # The interface is built with Node.js and npm. A machine that has them from
 # elsewhere keeps its own (Debian's npm would conflict with some builds of
@@ -74,7 +98,7 @@ for package in "${PACKAGES[@]}"; do
 done
 
 if ((${#missing[@]} == 0)); then
-  echo "install-deps: all ${#PACKAGES[@]} packages present"
+  echo "install-deps: all ${#PACKAGES[@]} packages for $group present"
   exit 0
 fi
 

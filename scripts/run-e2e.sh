@@ -13,7 +13,7 @@ mkdir -p "$work/home"
 
 # A display of our own; Xvfb prints its number when ready.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 read -r -t 30 display_number <&"$display_fd"
@@ -27,5 +27,5 @@ export NO_AT_BRIDGE=1 QUILLET_BUILD_DIR="$build" QUILLET_E2E_DIR="$work"
 
 cd "$here/tests/e2e"
 # Every suite by default; or name modules and classes: test_app.WebViewTests
-if [ $# -eq 0 ]; then set -- test_app test_interface test_regex_builder; fi
+if [ $# -eq 0 ]; then set -- test_app test_interface test_regex_builder test_wayland; fi
 dbus-run-session -- /usr/bin/python3 -m unittest -v "$@"

@@ -1,36 +1,66 @@
-# cmake -DNPM=... -DUI_DIR=... -DSTAMP=... -P npm_ci.cmake
-# Installs the interface's npm packages when package-lock.json is newer than
-# the last install (or node_modules is gone), then touches STAMP, so that the
-# Vite build reruns only after an install. node_modules lives in the source
-# tree, shared by every build directory: a lock keeps two builds from
-# installing at once.
-foreach(var NPM UI_DIR STAMP)
+# cmake -DNPM=... -DUI_DIR=... -DWORK_DIR=... -DSTAMP=... -P npm_ci.cmake
+# Mirrors the interface's sources (UI_DIR, without node_modules) into
+# WORK_DIR in the build tree, and installs its npm packages there when
+# package-lock.json changed since the last install (or node_modules is
+# gone). The build never writes into the source tree, so a read-only
+# checkout builds. STAMP moves only when the mirror or the packages
+# changed, so the Vite build below is not redone for nothing.
+foreach(var NPM UI_DIR WORK_DIR STAMP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "npm_ci.cmake: ${var} is not set")
   endif()
 endforeach()
 
-set(installed "${UI_DIR}/node_modules/.quillet-npm-ci")
-file(LOCK "${UI_DIR}/.npm-ci.lock" GUARD PROCESS TIMEOUT 900 RESULT_VARIABLE lock_result)
-if(NOT lock_result STREQUAL "0")
-  message(FATAL_ERROR "npm_ci.cmake: cannot lock ${UI_DIR}/.npm-ci.lock: ${lock_result}")
-endif()
+# The top folder's files, src/ and public/: a node_modules left in the
+# source tree by hand is never walked.
+file(GLOB sources RELATIVE "${UI_DIR}" LIST_DIRECTORIES false "${UI_DIR}/*")
+file(GLOB_RECURSE nested RELATIVE "${UI_DIR}" LIST_DIRECTORIES false "${UI_DIR}/src/*" "${UI_DIR}/public/*")
+list(APPEND sources ${nested})
+list(FILTER sources EXCLUDE REGEX "^\\.npm-ci\\.lock$")
+file(GLOB mirrored RELATIVE "${WORK_DIR}" LIST_DIRECTORIES false "${WORK_DIR}/*")
+file(GLOB_RECURSE nested RELATIVE "${WORK_DIR}" LIST_DIRECTORIES false "${WORK_DIR}/src/*" "${WORK_DIR}/public/*")
+list(APPEND mirrored ${nested})
 
-if(NOT EXISTS "${installed}"
-   OR "${UI_DIR}/package-lock.json" IS_NEWER_THAN "${installed}"
-   OR "${UI_DIR}/package.json" IS_NEWER_THAN "${installed}")
-  message(STATUS "npm ci in ${UI_DIR}")
+set(changed FALSE)
+foreach(path IN LISTS mirrored)
+  if(NOT path IN_LIST sources)
+    file(REMOVE "${WORK_DIR}/${path}")
+    set(changed TRUE)
+  endif()
+endforeach()
+# By content: copies keep their source's times, and times can't tell an
+# edit made within the same second.
+foreach(path IN LISTS sources)
+  set(differs TRUE)
+  if(EXISTS "${WORK_DIR}/${path}")
+    file(SHA256 "${UI_DIR}/${path}" source_hash)
+    file(SHA256 "${WORK_DIR}/${path}" mirror_hash)
+    if(source_hash STREQUAL mirror_hash)
+      set(differs FALSE)
+    endif()
+  endif()
+  if(differs)
+    get_filename_component(folder "${WORK_DIR}/${path}" DIRECTORY)
+    file(COPY "${UI_DIR}/${path}" DESTINATION "${folder}")
+    set(changed TRUE)
+  endif()
+endforeach()
+
+set(installed "${WORK_DIR}/node_modules/.quillet-npm-ci")
+if(NOT EXISTS "${installed}" OR "${WORK_DIR}/package-lock.json" IS_NEWER_THAN "${installed}"
+   OR "${WORK_DIR}/package.json" IS_NEWER_THAN "${installed}")
+  message(STATUS "npm ci in ${WORK_DIR}")
   execute_process(
     COMMAND "${NPM}" ci --no-audit --no-fund
-    WORKING_DIRECTORY "${UI_DIR}"
+    WORKING_DIRECTORY "${WORK_DIR}"
     RESULT_VARIABLE npm_result)
   if(NOT npm_result EQUAL 0)
     message(FATAL_ERROR "npm ci failed (${npm_result})")
   endif()
   file(TOUCH "${installed}")
+  set(changed TRUE)
 endif()
 
-# IS_NEWER_THAN holds for equal times too, which the touches above can give.
-if(NOT EXISTS "${STAMP}" OR NOT "${STAMP}" IS_NEWER_THAN "${installed}")
+if(changed OR NOT EXISTS "${STAMP}")
   file(TOUCH "${STAMP}")
 endif()

@@ -1,5 +1,9 @@
 #include "app/commands/dispatcher.hpp"
 
+#include <atomic>
+#include <memory>
+#include <new>
+
 namespace quillet {
 
 core::Error CommandArgs::invalid(std::string_view key, const std::string& reason) const {
@@ -20,7 +24,18 @@ void Dispatcher::dispatch(std::string_view name, const Json& args, ReplyFn reply
     return;
   }
   static const Json EMPTY = Json::object();
-  it->second(CommandArgs(name, args.is_object() ? args : EMPTY), std::move(reply));
+  // Running out of memory inside a command (a huge text, a huge result)
+  // answers an error instead of ending the program. A command that already
+  // answered keeps its answer.
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  ReplyFn once = [answered, reply = std::move(reply)](CommandReply answer) {
+    if (!answered->exchange(true)) reply(std::move(answer));
+  };
+  try {
+    it->second(CommandArgs(name, args.is_object() ? args : EMPTY), once);
+  } catch (const std::bad_alloc&) {
+    once(CommandReply::failure("not enough memory to run " + std::string(name)));
+  }
 }
 
 }  // namespace quillet

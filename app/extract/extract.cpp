@@ -20,8 +20,12 @@ core::Error not_text(const std::string& reason) {
                     "spreadsheets.");
 }
 
+// The text, its cleaned copy and the findings are all held at once; past
+// this a text file is refused rather than risk the machine's memory.
+constexpr std::uint64_t MAX_TEXT_FILE_BYTES = std::uint64_t{256} << 20;
+
 core::Result<FileText> read_text(const std::filesystem::path& path) {
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes(path, MAX_TEXT_FILE_BYTES);
   if (!bytes.ok()) return not_text(bytes.error());
   if (!is_valid_utf8(*bytes)) return not_text("stream did not contain valid UTF-8");
   return FileText{std::move(bytes).value(), false};

@@ -1,7 +1,13 @@
 // The plain text of a whole PDF document: the one place that talks to
 // poppler. Pages are joined by line feeds.
+//
+// poppler runs in a child process held to a memory limit, a CPU limit and
+// a wall-clock timeout: an image bomb or a damaged file can cost it
+// gigabytes and minutes, and it must cost the program neither.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,11 +16,18 @@
 
 namespace quillet {
 
-// Fails with the file's I/O error, "not a PDF document or damaged" or
-// "the document is encrypted".
-core::Result<std::string> extract_pdf_text(const std::filesystem::path& path);
+struct PdfTextLimits {
+  std::uint64_t memory_bytes = std::uint64_t{1} << 30;  // the child's address space
+  std::chrono::seconds time{30};                          // CPU time and wall-clock time each
+  std::uint64_t text_bytes = std::uint64_t{512} << 20;  // the text handed back
+};
+
+// Fails with the file's I/O error, "not a PDF document or damaged", "the
+// document is encrypted", or a limit's message ("reading its text took
+// longer than 30 s").
+core::Result<std::string> extract_pdf_text(const std::filesystem::path& path, const PdfTextLimits& limits = {});
 
 // The same from a document held in memory.
-core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes);
+core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits = {});
 
 }  // namespace quillet

@@ -6,6 +6,7 @@
 
 #include "app/extract/extract.hpp"
 #include "app/io/file_io.hpp"
+#include "app/io/work_progress.hpp"
 #include "app/io/file_name.hpp"
 #include "app/text/utf8.hpp"
 #include "quillet/core/clean.hpp"
@@ -83,6 +84,7 @@ core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core
       // redactor's error is not shown.
       if (pdf.ok() && pdf->has_value()) return Cleaned{std::move(**pdf), "pdf", true, &cleaners.pdf_check};
     }
+    if (progress_cancelled()) return make_error(std::string(CANCELLED_MESSAGE));
     return clean_as_text(path, extension, sensitivity, mode, custom_patterns);
   }
   if (extension == "docx") {
@@ -95,7 +97,8 @@ core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core
 }
 
 // Whether both paths name one file (a symbolic or hard link between the
-// source and the copy's name): writing would then overwrite the source.
+// source and the copy's name). The copy replaces its name by rename and so
+// can't write through to the source, but it would take the source's name.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat first {}, second {};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
@@ -121,6 +124,7 @@ core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core
     }
   }();
   if (!cleaned.ok()) return make_error(cleaned.error());
+  if (progress_cancelled()) return make_error(std::string(CANCELLED_MESSAGE));
 
   const std::filesystem::path target = output_path(path, cleaned->output_extension);
   if (same_file(path, target)) {

@@ -1,26 +1,67 @@
-// The clean_file command: decodes its arguments and runs the flow with the
-// cleaners this build has.
+// The clean_file command and its companions: decodes the arguments and runs
+// the flow with the cleaners this build has, on a worker thread so that the
+// window stays responsive while a large file is cleaned.
 #include "app/file_clean/clean_file_command.hpp"
 
+#include <memory>
+#include <system_error>
+#include <thread>
+
 #include "app/file_clean/clean_file.hpp"
+#include "app/io/work_progress.hpp"
 #include "app/json/first_error.hpp"
 #include "app/json/json_args.hpp"
 
 namespace quillet {
 
+WorkProgress& file_clean_progress() {
+  static WorkProgress progress;
+  return progress;
+}
+
 void install_file_commands(Dispatcher& dispatcher) {
   dispatcher.add("clean_file", [](const CommandArgs& args, ReplyFn reply) {
-    const auto path = args.read("path", decode_string);
-    const auto sensitivity = args.read("sensitivity", decode_sensitivity);
-    const auto mode = args.read("mode", decode_mode);
-    const auto patterns = args.read("customPatterns", decode_custom_patterns);
+    auto path = args.read("path", decode_string);
+    auto sensitivity = args.read("sensitivity", decode_sensitivity);
+    auto mode = args.read("mode", decode_mode);
+    auto patterns = args.read("customPatterns", decode_custom_patterns);
     if (auto error = first_error(path, sensitivity, mode, patterns)) {
       return reply(CommandReply::failure(*error));
     }
     static const FileCleaners CLEANERS = available_cleaners();
-    auto result = clean_file(*path, *sensitivity, *mode, *patterns, CLEANERS);
-    if (!result.ok()) return reply(CommandReply::failure("file error: " + result.error()));
-    reply(CommandReply::success(to_json(*result)));
+    file_clean_progress().start();
+    auto work = [reply, path = std::move(*path), sensitivity = *sensitivity, mode = *mode,
+                 patterns = std::move(*patterns)] {
+      ProgressScope scope(file_clean_progress());
+      auto result = clean_file(path, sensitivity, mode, patterns, CLEANERS);
+      file_clean_progress().finish();
+      if (!result.ok()) return reply(CommandReply::failure("file error: " + result.error()));
+      reply(CommandReply::success(to_json(*result)));
+    };
+    try {
+      std::thread(std::move(work)).detach();
+    } catch (const std::system_error& error) {
+      file_clean_progress().finish();
+      reply(CommandReply::failure(std::string("file error: couldn't start cleaning: ") + error.what()));
+    }
+  });
+
+  // How far the running clean is: {"running", "done", "total"} in pages or
+  // package parts (total 0 while unknown, as for text).
+  dispatcher.add("file_clean_progress", [](const CommandArgs&, ReplyFn reply) {
+    const WorkProgress::Snapshot now = file_clean_progress().snapshot();
+    Json answer = Json::object();
+    answer["running"] = now.running;
+    answer["done"] = now.done;
+    answer["total"] = now.total;
+    reply(CommandReply::success(std::move(answer)));
+  });
+
+  // Stops the running clean at its next page or part; it writes nothing and
+  // answers "file error: cancelled; nothing was written".
+  dispatcher.add("cancel_file_clean", [](const CommandArgs&, ReplyFn reply) {
+    file_clean_progress().cancel();
+    reply(CommandReply::success(Json()));
   });
 }
 

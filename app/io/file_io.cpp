@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace quillet {
 namespace {
@@ -29,6 +30,35 @@ class FileDescriptor {
 
 core::Error last_os_error() { return make_error(os_error_text(errno)); }
 
+std::string_view kind_of(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+std::string size_text(std::uint64_t bytes) {
+  if (bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// Opened without blocking (a FIFO with no writer would hold open() forever)
+// and checked on the descriptor itself, so nothing can be swapped in between.
+core::Result<std::monostate> open_regular(const std::filesystem::path& path, int& fd, struct stat& info) {
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return last_os_error();
+  if (::fstat(fd, &info) != 0) return last_os_error();
+  if (S_ISDIR(info.st_mode)) return make_error(os_error_text(EISDIR));
+  if (!S_ISREG(info.st_mode)) {
+    return make_error(path.filename().string() + " is " + std::string(kind_of(info.st_mode)) +
+                      ", not a regular file");
+  }
+  // Regular files never block; reads after this are ordinary.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return std::monostate{};
+}
+
 }  // namespace
 
 std::string os_error_text(int error_number) {
@@ -38,15 +68,17 @@ std::string os_error_text(int error_number) {
   return std::string(description) + " (os error " + std::to_string(error_number) + ")";
 }
 
-core::Result<std::string> read_file_bytes(const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return last_os_error();
-
-  std::string bytes;
+core::Result<std::string> read_file_bytes(const std::filesystem::path& path, std::uint64_t max_bytes) {
+  int raw = -1;
   struct stat info {};
-  if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-  }
+  auto opened = open_regular(path, raw, info);
+  FileDescriptor file(raw);
+  if (!opened.ok()) return make_error(opened.error());
+
+  const auto too_large = [&] { return make_error("the file is larger than " + size_text(max_bytes)); };
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) return too_large();
+  std::string bytes;
+  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char chunk[65536];
   for (;;) {
     const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
@@ -55,17 +87,53 @@ core::Result<std::string> read_file_bytes(const std::filesystem::path& path) {
       return last_os_error();
     }
     if (got == 0) break;
+    // A file that grows while it is read is still held to the limit.
+    if (bytes.size() + static_cast<std::size_t>(got) > max_bytes) return too_large();
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
   return bytes;
 }
 
-core::Result<std::size_t> write_file_bytes(const std::filesystem::path& path, std::string_view bytes) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.get() < 0) return last_os_error();
+ReplacingFile::ReplacingFile(int fd, std::filesystem::path temporary, std::filesystem::path target)
+    : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : fd_(other.fd_), temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+  other.fd_ = -1;
+  other.temporary_.clear();
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+void ReplacingFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+core::Result<ReplacingFile> ReplacingFile::create(const std::filesystem::path& target) {
+  const std::filesystem::path folder = target.parent_path();
+  // A hidden name that no cleaned copy can have; O_EXCL fails rather than
+  // reuse anything (a file, a link, a FIFO) that stands there already.
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char name[40];
+    std::snprintf(name, sizeof name, ".quillet-%016llx.tmp", static_cast<unsigned long long>(random()));
+    std::filesystem::path temporary = folder.empty() ? std::filesystem::path(name) : folder / name;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return ReplacingFile(fd, std::move(temporary), target);
+    if (errno != EEXIST) return last_os_error();
+  }
+  return make_error(os_error_text(EEXIST));
+}
+
+core::Result<std::monostate> ReplacingFile::write(std::string_view bytes) {
+  if (fd_ < 0) return make_error("the file is already closed");
   std::size_t written = 0;
   while (written < bytes.size()) {
-    const ssize_t put = ::write(file.get(), bytes.data() + written, bytes.size() - written);
+    const ssize_t put = ::write(fd_, bytes.data() + written, bytes.size() - written);
     if (put < 0) {
       if (errno == EINTR) continue;
       return last_os_error();
@@ -73,7 +141,29 @@ core::Result<std::size_t> write_file_bytes(const std::filesystem::path& path, st
     if (put == 0) return make_error("failed to write whole buffer");
     written += static_cast<std::size_t>(put);
   }
-  return written;
+  return std::monostate{};
+}
+
+core::Result<std::monostate> ReplacingFile::commit() {
+  if (fd_ < 0) return make_error("the file is already closed");
+  // A full disk can surface only at the flush or the close.
+  if (::fsync(fd_) != 0) return last_os_error();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return last_os_error();
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return last_os_error();
+  temporary_.clear();
+  return std::monostate{};
+}
+
+core::Result<std::size_t> write_file_bytes(const std::filesystem::path& path, std::string_view bytes) {
+  auto file = ReplacingFile::create(path);
+  if (!file.ok()) return make_error(file.error());
+  auto written = file->write(bytes);
+  if (!written.ok()) return make_error(written.error());
+  auto committed = file->commit();
+  if (!committed.ok()) return make_error(committed.error());
+  return bytes.size();
 }
 
 }  // namespace quillet

@@ -2,9 +2,13 @@
 //
 // Failures read "<system description> (os error <number>)", for example
 // "No such file or directory (os error 2)". Reading never opens a file for
-// writing; writing creates the file or truncates an existing one.
+// writing and never blocks on a FIFO or a device: only regular files are
+// read. Writing never goes through what already stands at the target name
+// (a link, a FIFO, another file): the bytes go to a new file beside it,
+// which replaces the name only once it is complete and flushed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,11 +20,42 @@ namespace quillet {
 // "Permission denied (os error 13)" for 13, and so on.
 std::string os_error_text(int error_number);
 
-core::Result<std::string> read_file_bytes(const std::filesystem::path& path);
+// The whole content of a regular file (a folder fails with the platform's
+// "Is a directory"; a FIFO, device or socket with "<name> is a FIFO, not a
+// regular file" and so on), or at most `max_bytes` of it: a
+// longer file is refused with "the file is larger than <limit>".
+core::Result<std::string> read_file_bytes(const std::filesystem::path& path,
+                                          std::uint64_t max_bytes = UINT64_MAX);
 
-// One open with create-or-truncate and the default permissions for new
-// files (0666 less the umask), then every byte written. The answer is the
-// number of bytes written.
+// A new file written beside its final name and put in place by rename.
+// Until commit() nothing is visible under the final name; destroying an
+// uncommitted file removes it. Not thread-safe; movable, not copyable.
+class ReplacingFile {
+ public:
+  // Creates the temporary file (exclusively, never following a link) in
+  // the folder of `target`, with the default permissions for new files.
+  static core::Result<ReplacingFile> create(const std::filesystem::path& target);
+
+  ReplacingFile(ReplacingFile&& other) noexcept;
+  ReplacingFile& operator=(ReplacingFile&&) = delete;
+  ReplacingFile(const ReplacingFile&) = delete;
+  ~ReplacingFile();
+
+  core::Result<std::monostate> write(std::string_view bytes);
+  // Flushes to disk and renames over the target (replacing a link, FIFO or
+  // file of that name, never writing through it).
+  core::Result<std::monostate> commit();
+
+ private:
+  ReplacingFile(int fd, std::filesystem::path temporary, std::filesystem::path target);
+  void discard();
+
+  int fd_ = -1;
+  std::filesystem::path temporary_;
+  std::filesystem::path target_;
+};
+
+// ReplacingFile in one call. The answer is the number of bytes written.
 core::Result<std::size_t> write_file_bytes(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace quillet

@@ -1,5 +1,6 @@
 #include "app/package/package_rewrite.hpp"
 
+#include "app/io/work_progress.hpp"
 #include "app/package/zip_writer.hpp"
 
 namespace quillet {
@@ -12,6 +13,7 @@ core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryR
   if (!writer.ok()) return make_error(messages.write + writer.error());
 
   for (std::size_t index = 0; index < source.entry_count(); ++index) {
+    if (!report_progress(index, source.entry_count())) return make_error(std::string(CANCELLED_MESSAGE));
     auto entry = source.entry(index);
     if (!entry.ok()) return make_error(messages.read_entry + entry.error());
     auto content = source.read(index);

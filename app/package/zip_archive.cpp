@@ -33,7 +33,7 @@ ZipArchive::ZipArchive(std::unique_ptr<std::string> bytes, std::unique_ptr<zip, 
 
 ZipArchive::~ZipArchive() = default;
 
-core::Result<ZipArchive> ZipArchive::open_bytes(std::string bytes) {
+core::Result<ZipArchive> ZipArchive::open_bytes(std::string bytes, std::uint64_t max_total_bytes) {
   // libzip takes an empty input for an empty archive; a file of no bytes is
   // not a package.
   if (bytes.empty()) return make_error(error_text(ZIP_ER_NOZIP));
@@ -54,7 +54,9 @@ core::Result<ZipArchive> ZipArchive::open_bytes(std::string bytes) {
     return make_error(text);
   }
   zip_error_fini(&error);
-  return ZipArchive(std::move(owned), std::unique_ptr<zip, Closer>(archive));
+  ZipArchive opened(std::move(owned), std::unique_ptr<zip, Closer>(archive));
+  opened.max_total_bytes_ = max_total_bytes;
+  return opened;
 }
 
 core::Result<ZipArchive> ZipArchive::open_file(const std::filesystem::path& path) {
@@ -112,9 +114,16 @@ core::Result<std::string> ZipArchive::read(std::size_t index, std::uint64_t max_
     return make_error(std::string(name != nullptr ? name : "an entry") + " is larger than " +
                       std::to_string(max_bytes >> 20) + " MiB unpacked");
   };
+  const auto over_budget = [&] {
+    const std::uint64_t limit = max_total_bytes_;
+    return make_error("the package unpacks to more than " +
+                      (limit % (1u << 20) == 0 ? std::to_string(limit >> 20) + " MiB" : std::to_string(limit) + " bytes"));
+  };
+  const std::uint64_t budget = max_total_bytes_ > unpacked_ ? max_total_bytes_ - unpacked_ : 0;
   if (zip_stat_index(archive_.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
     declared = stat.size;
     if (stat.size > max_bytes) return too_large();
+    if (stat.size > budget) return over_budget();
     // A damaged directory may claim anything: reserve no more than a hint.
     content.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(stat.size, 64u << 20)));
   }
@@ -128,7 +137,9 @@ core::Result<std::string> ZipArchive::read(std::size_t index, std::uint64_t max_
     // past what the directory declares would otherwise fill memory first.
     if (declared && content.size() > *declared) return make_error(error_text(ZIP_ER_INCONS));
     if (content.size() > max_bytes) return too_large();
+    if (content.size() > budget) return over_budget();
   }
+  unpacked_ += content.size();
   return content;
 }
 

@@ -23,7 +23,12 @@ struct zip;
 
 namespace quillet {
 
-inline constexpr std::uint64_t MAX_ENTRY_BYTES = std::uint64_t{512} << 20;
+// What one entry, and all entries read from one archive together, may unpack
+// to. Deflate packs a gigabyte of zeros into about a megabyte, so a small
+// file can claim any size; a budget for the whole archive stops eight
+// entries of 400 MiB each as surely as one of 3 GiB.
+inline constexpr std::uint64_t MAX_ENTRY_BYTES = std::uint64_t{256} << 20;
+inline constexpr std::uint64_t MAX_ARCHIVE_BYTES = std::uint64_t{512} << 20;
 
 struct ZipEntry {
   std::string name;  // as stored, byte for byte
@@ -36,7 +41,7 @@ class ZipArchive {
  public:
   // Opens an archive held in memory; the archive keeps the bytes. No bytes
   // at all (like an empty file) are "Not a zip archive".
-  static core::Result<ZipArchive> open_bytes(std::string bytes);
+  static core::Result<ZipArchive> open_bytes(std::string bytes, std::uint64_t max_total_bytes = MAX_ARCHIVE_BYTES);
   // Opens a file, which stays open (read-only) while the archive lives.
   static core::Result<ZipArchive> open_file(const std::filesystem::path& path);
 
@@ -53,7 +58,8 @@ class ZipArchive {
   // archive inconsistent" as soon as it passes the size the directory
   // declares, so a lying entry costs no more memory than it admits to. An
   // entry larger than `max_bytes` is refused as well, before it fills
-  // memory: deflate packs a gigabyte of zeros into about a megabyte.
+  // memory, and so is a read that takes all reads from this archive past
+  // its total budget ("the package unpacks to more than 512 MiB").
   core::Result<std::string> read(std::size_t index, std::uint64_t max_bytes = MAX_ENTRY_BYTES) const;
   // The same by name; a missing entry reads "no entry <name>".
   core::Result<std::string> read(std::string_view name) const;
@@ -66,6 +72,8 @@ class ZipArchive {
 
   std::unique_ptr<std::string> bytes_;  // the memory the archive reads, when opened from bytes
   std::unique_ptr<zip, Closer> archive_;
+  std::uint64_t max_total_bytes_ = MAX_ARCHIVE_BYTES;
+  mutable std::uint64_t unpacked_ = 0;  // bytes handed out by read() so far
 };
 
 }  // namespace quillet

@@ -1,22 +1,19 @@
-// Writing a ZIP archive into memory: the one place that talks to libzip for
-// writing.
+// Writing a ZIP archive into memory.
 //
-// Entries keep the name, compression method and Unix permission bits they
-// are given; their time is the writer's own (now). Contents are held until
-// finish() builds the archive. Messages are libzip's own; callers put their
-// prefix in front.
+// Each entry is compressed as soon as it is added and only its compressed
+// bytes are kept, so a package of gigabytes of zeros costs megabytes here,
+// not gigabytes. Entries keep the name, compression method (stored or
+// deflated) and Unix permission bits they are given; their time is the
+// writer's own (now). Names that are UTF-8 beyond ASCII are marked as such.
+// Callers put their prefix in front of the messages. Not thread-safe.
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "quillet/core/result.hpp"
-
-struct zip;
-struct zip_source;
 
 namespace quillet {
 
@@ -29,29 +26,19 @@ class ZipWriter {
  public:
   static core::Result<ZipWriter> create();
 
-  ZipWriter(ZipWriter&&) noexcept = default;
-  ZipWriter& operator=(ZipWriter&&) noexcept = default;
-  ~ZipWriter();
-
   // A name ending in "/" is a folder entry; its content must be empty.
-  core::Result<std::monostate> add(std::string_view name, std::string content, ZipEntryOptions options);
+  core::Result<std::monostate> add(std::string_view name, std::string_view content, ZipEntryOptions options);
   // The archive's bytes. The writer is spent afterwards.
   core::Result<std::string> finish();
 
  private:
-  struct Discard {
-    void operator()(zip* archive) const;
-  };
-  struct SourceFree {
-    void operator()(zip_source* source) const;
-  };
-  ZipWriter(std::unique_ptr<zip_source, SourceFree> buffer, std::unique_ptr<zip, Discard> archive);
+  ZipWriter() = default;
 
-  std::unique_ptr<zip_source, SourceFree> buffer_;  // where the archive is written
-  std::unique_ptr<zip, Discard> archive_;
-  // libzip reads entry contents only when the archive is closed.
-  std::unique_ptr<std::deque<std::string>> contents_;
-  std::size_t entries_ = 0;
+  std::string archive_;    // local headers and data written so far
+  std::string directory_;  // the central directory, appended by finish()
+  std::uint32_t entries_ = 0;
+  std::uint16_t dos_time_ = 0, dos_date_ = 0;
+  bool finished_ = false;
 };
 
 }  // namespace quillet

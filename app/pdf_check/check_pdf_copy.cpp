@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/extract/pdf_text.hpp"
+#include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/document_strings.hpp"
 #include "app/pdf_clean/found_text.hpp"
 #include "app/pdf_clean/pdf_places.hpp"
@@ -54,8 +55,7 @@ class Scanner {
 };
 
 std::string stream_text(QPDFObjectHandle stream) {
-  const auto data = stream.getStreamData(qpdf_dl_generalized);
-  return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  return pdf::decoded_stream_data(stream);
 }
 
 bool is_embedded_file(QPDFObjectHandle stream) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/pdf_places.hpp"
 #include "app/text/utf8.hpp"
 #include "quillet/core/clean.hpp"
@@ -35,8 +36,7 @@ void clean_attachments(QPDF& doc, core::Sensitivity sensitivity,
     std::string bytes;
     bool readable = true;
     try {
-      const auto data = object.getStreamData(qpdf_dl_generalized);
-      bytes.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+      bytes = decoded_stream_data(object);
     } catch (const std::exception&) {
       readable = false;  // an attachment that cannot be read cannot be shown clean
     }

@@ -7,7 +7,9 @@
 #include <set>
 #include <vector>
 
+#include "app/io/work_progress.hpp"
 #include "app/pdf_clean/attachments.hpp"
+#include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/document_strings.hpp"
 #include "app/pdf_clean/found_text.hpp"
 #include "app/pdf_clean/pdf_document.hpp"
@@ -43,6 +45,7 @@ core::Result<std::vector<core::Finding>> walk_pages(
     std::vector<ContentEdit>& edits) {
   std::vector<core::Finding> findings;
   for (std::size_t number = 0; number < pages.handles.size(); ++number) {
+    if (!report_progress(number, pages.handles.size())) return make_error(std::string(CANCELLED_MESSAGE));
     QPDFObjectHandle page = pages.handles[number];
     const std::string where = "page " + std::to_string(number + 1) + ": ";
     std::string content;
@@ -105,8 +108,7 @@ core::Result<bool> walk_appearances(QPDF& doc, const Pages& pages,
         visited_forms.insert(id);
         std::string content;
         try {
-          const auto data = stream.getStreamData(qpdf_dl_generalized);
-          content.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+          content = pdf::decoded_stream_data(stream);
         } catch (const std::exception& e) {
           return make_error("couldn't read PDF annotation appearance: " + std::string(e.what()));
         }
@@ -198,6 +200,7 @@ core::Result<std::optional<CleanedPdf>> clean_pdf(
     const std::filesystem::path& path, core::Sensitivity sensitivity,
     std::span<const core::CustomPattern> custom_patterns) {
   try {
+    const pdf::DocumentDecodeBudget budget;
     auto loaded = pdf::load_pdf(path.string());
     if (!loaded) return make_error("couldn't parse PDF: " + loaded.error());
     return clean_loaded(*loaded, sensitivity, custom_patterns);

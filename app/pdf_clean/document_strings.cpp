@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/pdf_places.hpp"
 #include "app/pdf_clean/text_string.hpp"
 #include "app/text/utf8.hpp"
@@ -91,8 +92,7 @@ class StringCleaner {
 // XML keeps its structure when each matched byte becomes a space.
 std::vector<core::Finding> clean_xml(QPDFObjectHandle stream, core::Sensitivity sensitivity,
                                      std::span<const core::CustomPattern> custom_patterns) {
-  const auto data = stream.getStreamData(qpdf_dl_generalized);
-  std::string text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  std::string text = decoded_stream_data(stream);
   if (!is_valid_utf8(text)) text = to_utf8_lossy(text);
   auto matches = core::scan_text(text, sensitivity, custom_patterns);
   if (matches.empty()) return matches;

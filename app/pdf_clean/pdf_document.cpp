@@ -2,29 +2,19 @@
 
 #include "app/pdf_clean/qpdf.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include "app/io/file_io.hpp"
+#include "app/pdf_clean/decode_budget.hpp"
+
 #include <set>
 
 namespace quillet::pdf {
-namespace {
-
-std::string os_error(int error) {
-  return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")";
-}
-
-}  // namespace
 
 core::Result<LoadedPdf> load_pdf(const std::string& path) {
   LoadedPdf loaded;
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return core::make_error(os_error(errno));
-  const std::streamoff size = file.tellg();
-  if (size < 0) return core::make_error(os_error(errno));
-  loaded.bytes = std::make_unique<std::string>(static_cast<std::size_t>(size), '\0');
-  file.seekg(0);
-  if (!file.read(loaded.bytes->data(), size)) return core::make_error(os_error(errno));
+  // Only a regular file is read: a FIFO or a device would never end.
+  auto bytes = read_file_bytes(path);
+  if (!bytes.ok()) return core::make_error(bytes.error());
+  loaded.bytes = std::make_unique<std::string>(std::move(bytes).value());
   loaded.doc = std::make_unique<QPDF>();
   loaded.doc->setSuppressWarnings(true);
   loaded.doc->processMemoryFile(path.c_str(), loaded.bytes->data(), loaded.bytes->size());
@@ -51,8 +41,7 @@ std::string page_content(QPDFObjectHandle page) {
   std::string joined;
   for (std::size_t i = 0; i < streams.size(); ++i) {
     if (i > 0) joined += '\n';
-    const auto data = streams[i].getStreamData(qpdf_dl_generalized);
-    joined.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    joined += decoded_stream_data(streams[i]);
   }
   return joined;
 }

@@ -2,6 +2,7 @@
 
 #include "app/pdf_clean/qpdf.hpp"
 
+#include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/glyph_names.hpp"
 #include "app/pdf_clean/pdf_objects.hpp"
 #include "app/pdf_clean/text_string.hpp"
@@ -62,9 +63,8 @@ std::optional<TextEncoding> TextEncoding::of_font(QPDFObjectHandle font, bool co
   QPDFObjectHandle to_unicode = resolved_key(font, "/ToUnicode");
   if (to_unicode.isStream()) {
     try {
-      const auto data = to_unicode.getStreamData(qpdf_dl_generalized);
-      ToUnicodeMap map = ToUnicodeMap::parse(
-          std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+      const std::string data = decoded_stream_data(to_unicode);
+      ToUnicodeMap map = ToUnicodeMap::parse(data);
       if (!map.empty()) encoding.to_unicode_ = std::move(map);
     } catch (const std::exception&) {
       // An undecodable CMap is no CMap; the Encoding may still serve.

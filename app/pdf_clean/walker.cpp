@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/stream_walk.hpp"
 
 namespace quillet::pdf {
@@ -71,8 +72,7 @@ std::optional<XObjectInfo> Walker::lookup_xobject(QPDF&, QPDFObjectHandle resour
   if (!info.is_form) return info;  // an image's data is never needed
   QPDFObjectHandle stream = xobject;
   try {
-    const auto data = stream.getStreamData(qpdf_dl_generalized);
-    info.content.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    info.content = decoded_stream_data(stream);
   } catch (const std::exception&) {
     const auto raw = stream.getRawStreamData();
     info.content.assign(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());

@@ -11,6 +11,27 @@ namespace quillet {
 namespace {
 
 constexpr const char* HANDLER = "quillet";
+// The handler lives in a script world of its own, where only our relay
+// runs, and only in the top frame: no frame of the page, and no script of
+// the page's world, can post to it directly.
+constexpr const char* WORLD = "quillet";
+
+// Relays calls the page posts to its own window to the handler, and the
+// answers back. A message posted by any other window (a frame) is ignored.
+constexpr const char* RELAY_SCRIPT = R"JS(
+(() => {
+  const handler = window.webkit.messageHandlers.quillet;
+  window.addEventListener("message", (event) => {
+    if (event.source !== window) return;
+    const data = event.data;
+    if (!data || typeof data !== "object" || data.quillet !== "call" || typeof data.id !== "number") return;
+    const answer = (fields) => window.postMessage(Object.assign({ quillet: "reply", id: data.id }, fields), "*");
+    handler.postMessage({ cmd: data.cmd, args: data.args }).then(
+      (reply) => answer({ reply }),
+      (error) => answer({ failure: String(error) }));
+  });
+})();
+)JS";
 
 // One reply owed to the page. Shared by copies of the reply function; the
 // reply is sent once, on the GUI thread.
@@ -54,12 +75,15 @@ ReplyFn make_reply_fn(WebKitScriptMessageReply* reply, JSCContext* context) {
 
 void Bridge::attach(WebKitUserContentManager* manager, WebKitWebView* view) {
   view_ = view;
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, HANDLER, nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, HANDLER, WORLD);
   g_signal_connect(manager, "script-message-with-reply-received::quillet", G_CALLBACK(on_message), this);
-  WebKitUserScript* links = webkit_user_script_new(LINK_HANDLING_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, links);  // takes its own reference
-  webkit_user_script_unref(links);
+  for (const char* source : {RELAY_SCRIPT, LINK_HANDLING_SCRIPT}) {
+    WebKitUserScript* script =
+        webkit_user_script_new_for_world(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, WORLD, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);  // takes its own reference
+    webkit_user_script_unref(script);
+  }
 }
 
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
@@ -89,6 +113,23 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
   const Json& arguments = args != nullptr ? *args : NO_ARGS;
 
   if (shell_.handle(command, arguments, answer)) return;
+  if (command == "clean_file") {
+    // The copy just written may be opened wherever it is: remember it as the
+    // answer passes, on whichever thread gives it.
+    answer = [shell = &shell_, answer = std::move(answer)](CommandReply result) {
+      if (result.ok) {
+        const Json* written = find_member(result.value, "outputPath");
+        if (written != nullptr && written->is_string()) shell->note_written_copy(written->get<std::string>());
+      }
+      answer(std::move(result));
+    };
+  }
+  if (command == "sanitize_text" || command == "scan_text") {
+    worker_.post([this, command, arguments = Json(arguments), answer = std::move(answer)] {
+      dispatcher_.dispatch(command, arguments, answer);
+    });
+    return;
+  }
   dispatcher_.dispatch(command, arguments, answer);
 }
 

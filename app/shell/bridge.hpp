@@ -1,9 +1,16 @@
 // The bridge between the page and the program: one script message handler,
-// "quillet", with replies.
+// "quillet", with replies, in a script world of its own.
 //
-// The page posts {cmd, args}; the answer resolves the page's promise with
-// {ok: true, value} or {ok: false, error: "<text>"}. Calls from pages that
-// are not our own interface are refused. Commands run on the GUI thread
+// The page posts {quillet: "call", id, cmd, args} to its own window; a relay
+// that runs only in the top frame's private world passes it on and posts
+// back {quillet: "reply", id, reply}, where reply is {ok: true, value} or
+// {ok: false, error: "<text>"}. Frames can't reach the handler, and calls
+// while the view shows anything but our own interface are refused.
+//
+// The scanning commands run on a worker thread, so a large text never
+// freezes the window; the rest run on the GUI thread in arrival order.
+// Answers from other threads are moved to the GUI thread before they are
+// sent. Commands run on the GUI thread
 // in arrival order; answers from worker threads are moved to it before
 // they are sent.
 #pragma once
@@ -11,6 +18,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/commands/dispatcher.hpp"
+#include "app/shell/command_worker.hpp"
 #include "app/shell/shell_services.hpp"
 
 namespace quillet {
@@ -32,6 +40,8 @@ class Bridge {
   const Dispatcher& dispatcher_;
   const ShellServices& shell_;
   WebKitWebView* view_ = nullptr;
+  // Declared last: destroyed first, so no job outlives what it uses.
+  mutable CommandWorker worker_;
 };
 
 }  // namespace quillet

@@ -1,173 +1,109 @@
 #include "app/shell/global_shortcut.hpp"
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-#include <dlfcn.h>
-#include <poll.h>
-#include <unistd.h>
+#include <glib.h>
 
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include "app/shell/portal_shortcut.hpp"
+#include "app/shell/x11_shortcut.hpp"
 
 namespace quillet {
 namespace {
 
-// The few Xlib entry points we use, looked up in libX11 at run time.
-struct Xlib {
-  void* handle = nullptr;
-  decltype(&XOpenDisplay) open_display;
-  decltype(&XCloseDisplay) close_display;
-  decltype(&XDefaultRootWindow) default_root_window;
-  decltype(&XKeysymToKeycode) keysym_to_keycode;
-  decltype(&XGrabKey) grab_key;
-  decltype(&XUngrabKey) ungrab_key;
-  decltype(&XSync) sync;
-  decltype(&XSetErrorHandler) set_error_handler;
-  decltype(&XPending) pending;
-  decltype(&XNextEvent) next_event;
-  decltype(&XConnectionNumber) connection_number;
-
-  static core::Result<Xlib> load() {
-    Xlib x;
-    x.handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (x.handle == nullptr) return core::make_error(std::string("couldn't load libX11: ") + dlerror());
-    bool ok = true;
-    auto find = [&](auto& slot, const char* name) {
-      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(x.handle, name));
-      ok = ok && slot != nullptr;
-    };
-    find(x.open_display, "XOpenDisplay");
-    find(x.close_display, "XCloseDisplay");
-    find(x.default_root_window, "XDefaultRootWindow");
-    find(x.keysym_to_keycode, "XKeysymToKeycode");
-    find(x.grab_key, "XGrabKey");
-    find(x.ungrab_key, "XUngrabKey");
-    find(x.sync, "XSync");
-    find(x.set_error_handler, "XSetErrorHandler");
-    find(x.pending, "XPending");
-    find(x.next_event, "XNextEvent");
-    find(x.connection_number, "XConnectionNumber");
-    if (!ok) return core::make_error("couldn't load libX11: a function is missing");
-    return x;
+const char* route_name(ShortcutRoute route) {
+  switch (route) {
+    case ShortcutRoute::x11:
+      return "x11";
+    case ShortcutRoute::portal:
+      return "portal";
+    case ShortcutRoute::none:
+      break;
   }
-};
-
-// The error handler is process-wide: while we grab, errors on our own
-// display are recorded and everything else goes to the previous handler.
-std::mutex grab_mutex;
-Display* grabbing_display = nullptr;
-bool grab_failed = false;
-XErrorHandler previous_handler = nullptr;
-
-int record_grab_error(Display* display, XErrorEvent* event) {
-  if (display == grabbing_display) {
-    grab_failed = true;
-    return 0;
-  }
-  return previous_handler != nullptr ? previous_handler(display, event) : 0;
+  return "none";
 }
-
-// Caps Lock and Num Lock must not stop the shortcut, so every combination is grabbed.
-constexpr unsigned int LOCK_VARIANTS[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
-constexpr unsigned int MODIFIERS = ControlMask | ShiftMask;
 
 }  // namespace
 
-struct GlobalShortcut::State {
-  Xlib x;
-  Display* display = nullptr;
-  Window root = 0;
-  KeyCode keycode = 0;
-  int stop_pipe[2] = {-1, -1};
-  std::function<void()> on_pressed;
-  std::thread listener;
+Json to_json(const ShortcutStatus& status) {
+  Json out = Json::object();
+  out["shortcut"] = status.shortcut ? Json(*status.shortcut) : Json(nullptr);
+  out["via"] = route_name(status.route);
+  out["handsOn"] = status.hands_on;
+  out["problem"] = status.problem;
+  return out;
+}
 
-  void listen() {
-    pollfd fds[2] = {{x.connection_number(display), POLLIN, 0}, {stop_pipe[0], POLLIN, 0}};
-    for (;;) {
-      while (x.pending(display) > 0) {
-        XEvent event;
-        x.next_event(display, &event);
-        if (event.type == KeyPress) on_pressed();
-      }
-      if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
-      if (fds[1].revents != 0) return;
-      if ((fds[0].revents & (POLLERR | POLLHUP)) != 0) return;
+ShortcutSupport probe_shortcut_support() {
+  // GTK itself picks its display from the same variable.
+  const bool wayland_session = g_getenv("WAYLAND_DISPLAY") != nullptr;
+  const X11Shortcut::Support x11 = X11Shortcut::probe();
+  if (wayland_session && PortalShortcut::available()) return {ShortcutRoute::portal, false, ""};
+  if (x11.display) {
+    ShortcutSupport support{ShortcutRoute::x11, x11.hands_on, ""};
+    if (wayland_session) {
+      support.problem = "this Wayland desktop has no shortcut portal, so the shortcut only works while a window of an "
+                        "X11 program has the focus";
+    } else if (!x11.hands_on) {
+      support.problem = "the X server lacks the XTEST extension, so the key can't be passed on to other programs";
     }
+    return support;
   }
+  if (!wayland_session && PortalShortcut::available()) return {ShortcutRoute::portal, false, ""};
+  return {ShortcutRoute::none, false,
+          "this desktop offers no way to bind a global shortcut (no X display and no GlobalShortcuts portal)"};
+}
 
-  ~State() {
-    if (listener.joinable()) {
-      const char stop = 1;
-      [[maybe_unused]] auto written = write(stop_pipe[1], &stop, 1);
-      listener.join();
-    }
-    if (display != nullptr) {
-      for (unsigned int lock : LOCK_VARIANTS) x.ungrab_key(display, keycode, MODIFIERS | lock, root);
-      x.close_display(display);
-    }
-    for (int fd : stop_pipe) {
-      if (fd >= 0) close(fd);
-    }
-    if (x.handle != nullptr) dlclose(x.handle);
-  }
-};
+GlobalShortcut::GlobalShortcut(std::function<void()> on_pressed)
+    : on_pressed_(std::move(on_pressed)), support_(probe_shortcut_support()) {}
 
-GlobalShortcut::GlobalShortcut(std::unique_ptr<State> state) : state_(std::move(state)) {}
 GlobalShortcut::~GlobalShortcut() = default;
 
-core::Result<std::unique_ptr<GlobalShortcut>> GlobalShortcut::register_ctrl_shift_v(
-    std::function<void()> on_pressed) {
-  constexpr const char* NAME = "CmdOrCtrl+Shift+V";
-  auto state = std::make_unique<State>();
-  auto x = Xlib::load();
-  if (!x.ok()) return core::make_error(x.error());
-  state->x = *x;
-  state->on_pressed = std::move(on_pressed);
+ShortcutStatus GlobalShortcut::status() const {
+  ShortcutStatus status;
+  status.shortcut = bound_;
+  status.route = support_.route;
+  status.hands_on = bound_ ? (x11_ != nullptr && x11_->hands_on()) : support_.hands_on;
+  status.problem = !bind_problem_.empty() ? bind_problem_ : support_.problem;
+  return status;
+}
 
-  state->display = state->x.open_display(nullptr);
-  if (state->display == nullptr) {
-    return core::make_error(std::string("couldn't register the shortcut ") + NAME +
-                            ": no X display to grab it on");
-  }
-  state->root = state->x.default_root_window(state->display);
-  state->keycode = state->x.keysym_to_keycode(state->display, XK_v);
-  if (state->keycode == 0) {
-    return core::make_error(std::string("couldn't register the shortcut ") + NAME +
-                            ": the keyboard has no V key");
-  }
+void GlobalShortcut::set(std::optional<Accelerator> accelerator, std::function<void(ShortcutStatus)> done) {
+  // The old key goes first, so asking for the same key again can't collide with ourselves.
+  x11_.reset();
+  portal_.reset();
+  bound_.reset();
+  bind_problem_.clear();
+  const unsigned generation = ++generation_;
+  if (!accelerator) return done(status());
 
-  bool failed;
-  {
-    std::lock_guard lock(grab_mutex);
-    grabbing_display = state->display;
-    grab_failed = false;
-    previous_handler = state->x.set_error_handler(record_grab_error);
-    for (unsigned int lock_mask : LOCK_VARIANTS) {
-      state->x.grab_key(state->display, state->keycode, MODIFIERS | lock_mask, state->root, False,
-                        GrabModeAsync, GrabModeAsync);
+  switch (support_.route) {
+    case ShortcutRoute::x11: {
+      auto grabbed = X11Shortcut::grab(*accelerator, on_pressed_);
+      if (grabbed.ok()) {
+        x11_ = std::move(grabbed.value());
+        bound_ = format_accelerator(*accelerator);
+      } else {
+        bind_problem_ = grabbed.error();
+      }
+      return done(status());
     }
-    state->x.sync(state->display, False);  // errors of the grabs arrive here
-    state->x.set_error_handler(previous_handler);
-    failed = grab_failed;
-    grabbing_display = nullptr;
+    case ShortcutRoute::portal: {
+      const std::string asked = format_accelerator(*accelerator);
+      portal_ = PortalShortcut::bind(
+          *accelerator, on_pressed_,
+          [this, generation, asked, done](std::optional<std::string> error, std::string trigger) {
+            // A newer choice may have replaced this one; its caller still gets an answer.
+            if (generation != generation_) return done(status());
+            if (error) {
+              bind_problem_ = "couldn't register the shortcut " + asked + ": " + *error;
+            } else {
+              bound_ = trigger.empty() ? asked : trigger;
+            }
+            done(status());
+          });
+      return;
+    }
+    case ShortcutRoute::none:
+      return done(status());
   }
-  if (failed) {
-    return core::make_error(std::string("couldn't register the shortcut ") + NAME +
-                            ": another program already uses it");
-  }
-
-  if (pipe(state->stop_pipe) != 0) {
-    return core::make_error(std::string("couldn't register the shortcut ") + NAME +
-                            ": no pipe for the listener");
-  }
-  State* raw = state.get();
-  state->listener = std::thread([raw] {
-    pthread_setname_np(pthread_self(), "quillet-shortcut");
-    raw->listen();
-  });
-  return std::make_unique<GlobalShortcut>(std::move(state));
 }
 
 }  // namespace quillet

@@ -75,6 +75,23 @@ void paint_background(GtkWindow* window, WebKitWebView* view, const WindowConfig
                                  GTK_STYLE_PROVIDER(css.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+// Ctrl+Q quits; Ctrl+W and Escape hide the window as its close button does.
+// Handled before the page sees the key.
+gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer) {
+  const GdkModifierType held = static_cast<GdkModifierType>(
+      event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK));
+  const guint key = gdk_keyval_to_lower(event->keyval);
+  if (held == GDK_CONTROL_MASK && key == GDK_KEY_q) {
+    g_application_quit(G_APPLICATION(gtk_window_get_application(GTK_WINDOW(widget))));
+    return TRUE;
+  }
+  if ((held == GDK_CONTROL_MASK && key == GDK_KEY_w) || (held == 0 && key == GDK_KEY_Escape)) {
+    gtk_widget_hide(widget);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 MainWindow create_main_window(GtkApplication* app, const AppContext& context, Bridge& bridge,
@@ -110,6 +127,7 @@ MainWindow create_main_window(GtkApplication* app, const AppContext& context, Br
                      return TRUE;
                    }),
                    nullptr);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), nullptr);
 
   webkit_web_view_load_uri(main_window.view, START_PAGE);
   gtk_widget_show_all(GTK_WIDGET(window));

@@ -15,6 +15,53 @@ core::Result<std::string> real_path(const std::string& path) {
   return std::string(resolved.get());
 }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = ascii_lower(c);
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+std::string percent_decoded_lower(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int high = hex_value(text[i + 1]);
+      const int low = hex_value(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out += ascii_lower(static_cast<char>(high * 16 + low));
+        i += 2;
+        continue;
+      }
+    }
+    out += ascii_lower(text[i]);
+  }
+  return out;
+}
+
+// "user:password@host": a page must not hand the browser a login, nor
+// disguise where an address leads ("https://bank.example@evil.example/").
+bool carries_credentials(std::string_view after_scheme) {
+  const std::string_view authority = after_scheme.substr(0, after_scheme.find_first_of("/?#\\"));
+  return authority.find('@') != std::string_view::npos;
+}
+
+// Mail programs honour fields such as "attach" or "attachment" in a mailto:
+// address, which would send a local file to whoever the page chose.
+bool asks_for_attachment(std::string_view url) {
+  const std::size_t query = url.find('?');
+  if (query == std::string_view::npos) return false;
+  std::string_view rest = url.substr(query + 1);
+  while (!rest.empty()) {
+    const std::size_t amp = rest.find('&');
+    const std::string_view field = rest.substr(0, amp);
+    const std::string key = percent_decoded_lower(field.substr(0, field.find('=')));
+    if (key.rfind("attach", 0) == 0) return true;
+    if (amp == std::string_view::npos) break;
+    rest = rest.substr(amp + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool is_interface_page(std::string_view uri) {
@@ -34,8 +81,10 @@ bool is_openable_url(std::string_view url) {
     if (byte <= 0x20 || byte == 0x7f) return false;
   }
   // Schemes are case-insensitive; everything else (file:, javascript:, custom schemes) is refused.
-  for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"}) {
-    if (starts_with_ignoring_ascii_case(url, prefix)) return true;
+  if (starts_with_ignoring_ascii_case(url, "tel:")) return true;
+  if (starts_with_ignoring_ascii_case(url, "mailto:")) return !asks_for_attachment(url);
+  for (std::string_view prefix : {"http://", "https://"}) {
+    if (starts_with_ignoring_ascii_case(url, prefix)) return !carries_credentials(url.substr(prefix.size()));
   }
   return false;
 }

@@ -62,6 +62,10 @@ class Application {
       return;
     }
     set_default_icon();
+    shortcut_ = std::make_unique<GlobalShortcut>(
+        [this] { clean_clipboard_from_tray(clipboard_, notifications_, last_settings_); });
+    shell_.set_shortcut(shortcut_.get());
+    shell_.set_notifier(&notifications_);
     main_window_ = create_main_window(app_, context_, bridge_, options_.allow_automation);
     shell_.set_parent(main_window_.window);
     g_application_hold(G_APPLICATION(app_));  // hidden or not, we stay until Quit
@@ -72,7 +76,8 @@ class Application {
     }
   }
 
-  // The tray, then the shortcut; either failing ends the process.
+  // The tray; failing ends the process. The shortcut is bound once the
+  // interface says which key the user chose, and is allowed to fail.
   std::optional<std::string> setup() {
     auto tray = Tray::build(context_.icon_png,
                             TrayActions{[this] { show_main_window(main_window_); },
@@ -80,11 +85,6 @@ class Application {
                                         [this] { quit(); }});
     if (!tray.ok()) return tray.error();
     tray_ = std::move(tray.value());
-
-    auto shortcut = GlobalShortcut::register_ctrl_shift_v(
-        [this] { clean_clipboard_from_tray(clipboard_, notifications_, last_settings_); });
-    if (!shortcut.ok()) return shortcut.error();
-    shortcut_ = std::move(shortcut.value());
     return std::nullopt;
   }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/json/json_args.hpp"
+#include "app/shell/global_shortcut.hpp"
 #include "app/shell/gobject_ptr.hpp"
 #include "app/shell/open_rules.hpp"
 
@@ -45,18 +46,12 @@ void open_url(const Json& args, const ReplyFn& reply) {
   launch_default(url, reply);
 }
 
-void open_path(const Json& args, const ReplyFn& reply) {
-  std::string path;
-  if (!read_string_arg(args, "shell:open_path", "path", reply, path)) return;
-  auto resolved = resolve_under_home(path, g_get_home_dir());
+void open_path(const core::Result<std::string>& resolved, const ReplyFn& reply) {
   if (!resolved.ok()) return reply(CommandReply::failure(resolved.error()));
   launch_default(file_uri(*resolved), reply);
 }
 
-void reveal_item(const Json& args, const ReplyFn& reply) {
-  std::string path;
-  if (!read_string_arg(args, "shell:reveal_item", "path", reply, path)) return;
-  auto resolved = resolve_under_home(path, g_get_home_dir());
+void reveal_item(const core::Result<std::string>& resolved, const ReplyFn& reply) {
   if (!resolved.ok()) return reply(CommandReply::failure(resolved.error()));
 
   // The file manager's D-Bus interface selects the item; without one, open its folder.
@@ -134,17 +129,71 @@ void open_dialog(GtkWindow* parent, const Json& args, const ReplyFn& reply) {
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
+void shortcut_status(const GlobalShortcut* shortcut, const ReplyFn& reply) {
+  if (shortcut == nullptr) return reply(CommandReply::failure("there is no global shortcut service"));
+  reply(CommandReply::success(to_json(shortcut->status())));
+}
+
+void bind_shortcut(GlobalShortcut* shortcut, const Json& args, const ReplyFn& reply) {
+  if (shortcut == nullptr) return reply(CommandReply::failure("there is no global shortcut service"));
+  const Json* given = find_member(args, "shortcut");
+  if (given == nullptr || !(given->is_null() || given->is_string())) {
+    return reply(CommandReply::failure(
+        "invalid args `shortcut` for command `shell:set_shortcut`: a shortcut such as \"Ctrl+Shift+V\", or null"));
+  }
+  std::optional<Accelerator> accelerator;
+  if (given->is_string()) {
+    auto parsed = parse_accelerator(given->get<std::string>());
+    if (!parsed.ok()) return reply(CommandReply::failure(parsed.error()));
+    accelerator = *parsed;
+  }
+  shortcut->set(accelerator, [reply](ShortcutStatus status) { reply(CommandReply::success(to_json(status))); });
+}
+
+constexpr std::string_view HIDE_NOTICE =
+    "quillet keeps running in the tray. Open it again from the tray icon; quit from the tray menu or with Ctrl+Q.";
+
 }  // namespace
+
+void ShellServices::note_written_copy(const std::string& path) const {
+  std::lock_guard lock(written_mutex_);
+  written_copies_.insert(path);
+}
+
+core::Result<std::string> ShellServices::openable_path(const std::string& path) const {
+  bool written;
+  {
+    std::lock_guard lock(written_mutex_);
+    written = written_copies_.count(path) > 0;
+  }
+  // Our own copy, still the plain file we wrote (not replaced by a link to elsewhere).
+  if (written && g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR) &&
+      !g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK)) {
+    return path;
+  }
+  return resolve_under_home(path, g_get_home_dir());
+}
 
 bool ShellServices::handle(std::string_view name, const Json& args, const ReplyFn& reply) const {
   if (name == "shell:open_url") {
     open_url(args, reply);
-  } else if (name == "shell:open_path") {
-    open_path(args, reply);
-  } else if (name == "shell:reveal_item") {
-    reveal_item(args, reply);
+  } else if (name == "shell:open_path" || name == "shell:reveal_item") {
+    std::string path;
+    if (!read_string_arg(args, name, "path", reply, path)) return true;
+    if (name == "shell:open_path") {
+      open_path(openable_path(path), reply);
+    } else {
+      reveal_item(openable_path(path), reply);
+    }
   } else if (name == "shell:open_dialog") {
     open_dialog(parent_, args, reply);
+  } else if (name == "shell:hide_notice") {
+    if (notifier_ != nullptr) notifier_->notify("quillet", HIDE_NOTICE);
+    reply(CommandReply::success(nullptr));
+  } else if (name == "shell:shortcut_status") {
+    shortcut_status(shortcut_, reply);
+  } else if (name == "shell:set_shortcut") {
+    bind_shortcut(shortcut_, args, reply);
   } else {
     return false;
   }

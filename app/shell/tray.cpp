@@ -109,6 +109,8 @@ core::Result<std::unique_ptr<Tray>> Tray::build(std::string_view icon_png, TrayA
   s.menu = gtk_menu_new();
   g_object_ref_sink(s.menu);
   for (const TrayItem& item : TRAY_ITEMS) {
+    // Quit stands apart, so it isn't taken by a slip from the item above.
+    if (item.id == "quit") gtk_menu_shell_append(GTK_MENU_SHELL(s.menu), gtk_separator_menu_item_new());
     GtkWidget* widget = gtk_menu_item_new_with_label(std::string(item.label).c_str());
     g_object_set_data(G_OBJECT(widget), "quillet-item-id", const_cast<char*>(item.id.data()));
     g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* clicked, gpointer self) {

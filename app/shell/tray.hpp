@@ -1,4 +1,5 @@
-// The tray icon and its menu: "Open quillet", "Clean Clipboard Now", "Quit".
+// The tray icon and its menu: "Open quillet", "Clean Clipboard Now", a
+// separator, "Quit".
 //
 // The indicator library (libayatana-appindicator3, else libappindicator3)
 // is loaded at run time; it publishes the icon as a StatusNotifierItem and

@@ -44,6 +44,12 @@ constexpr std::uint64_t ROW_LIMIT = std::uint64_t{1} << 24;
 constexpr std::uint64_t COLUMN_LIMIT = std::uint64_t{1} << 16;
 // Spaces a single text:s may stand for; more is damage, not text.
 constexpr std::uint64_t SPACES_LIMIT = 65536;
+// A row or cell repeated more often than this is laid out once: its text
+// is what matters for cleaning, and a count of 2^31 in a tiny file would
+// otherwise stand for gigabytes of copies of one value.
+constexpr std::uint64_t MAX_LAID_OUT_REPEAT = 256;
+
+std::uint64_t laid_out(std::uint64_t repeat) { return repeat > MAX_LAID_OUT_REPEAT ? 1 : repeat; }
 
 std::uint64_t repeat_count(const XmlAttributes& attributes, std::string_view name) {
   const auto text = attributes.find(name);
@@ -81,7 +87,7 @@ class ContentHandler final : public XmlHandler {
     if (cell_) {
       start_in_cell(name, attributes);
     } else if (name == ROW) {
-      row_repeat_ = repeat_count(attributes, ROWS_REPEATED);
+      row_repeat_ = laid_out(repeat_count(attributes, ROWS_REPEATED));
       column_ = 0;
       row_cells_.clear();
     } else if (name == CELL || name == COVERED_CELL) {
@@ -132,7 +138,7 @@ class ContentHandler final : public XmlHandler {
 
   void start_cell(const XmlAttributes& attributes) {
     cell_.emplace();
-    cell_->repeat = repeat_count(attributes, COLUMNS_REPEATED);
+    cell_->repeat = laid_out(repeat_count(attributes, COLUMNS_REPEATED));
     cell_->value_type = std::string(attributes.find(VALUE_TYPE).value_or(""));
     const auto copy = [&](std::string_view attribute) -> std::optional<std::string> {
       const auto found = attributes.find(attribute);
@@ -205,7 +211,7 @@ class ContentHandler final : public XmlHandler {
     cell_.reset();
     if (!std::holds_alternative<std::monostate>(value)) {
       if (column_ >= COLUMN_LIMIT) {
-        sheet_error_ = "a cell lies beyond the last column a sheet can have";
+        sheet_error_ = std::string(OVERSIZED_RANGE) + " (a cell lies beyond the last column a sheet can have)";
       } else {
         const auto count = static_cast<std::uint32_t>(std::min(repeat, COLUMN_LIMIT - column_));
         row_cells_.push_back(CellRun{static_cast<std::uint32_t>(column_), count, std::move(value)});
@@ -217,7 +223,7 @@ class ContentHandler final : public XmlHandler {
   void end_row() {
     if (!row_cells_.empty()) {
       if (row_ >= ROW_LIMIT) {
-        sheet_error_ = "a cell lies beyond the last row a sheet can have";
+        sheet_error_ = std::string(OVERSIZED_RANGE) + " (a cell lies beyond the last row a sheet can have)";
       } else {
         const auto count = static_cast<std::uint32_t>(std::min(row_repeat_, ROW_LIMIT - row_));
         rows_.push_back(RowRun{static_cast<std::uint32_t>(row_), count, std::move(row_cells_)});

@@ -34,7 +34,7 @@ core::Result<SheetRange> make_range(std::vector<RowRun> rows) {
   const std::uint64_t height = last_row - first_row + 1, width = last_column - first_column + 1;
   if (height > MAX_RANGE_CELLS || width > MAX_RANGE_CELLS || height * width > MAX_RANGE_CELLS ||
       last_row > UINT32_MAX || last_column > UINT32_MAX) {
-    return core::make_error("the sheet's used range is too large (" + std::to_string(height) + " rows by " +
+    return core::make_error(std::string(OVERSIZED_RANGE) + " (" + std::to_string(height) + " rows by " +
                             std::to_string(width) + " columns)");
   }
   range.empty = false;

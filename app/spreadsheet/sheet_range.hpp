@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/spreadsheet/workbook.hpp"
@@ -12,6 +13,10 @@ namespace quillet {
 // would run to hundreds of megabytes, and a few repeat counts in a tiny file
 // can claim it.
 inline constexpr std::uint64_t MAX_RANGE_CELLS = std::uint64_t{1} << 25;
+
+// How every range refused for its size begins. Such a sheet may well hold
+// text, so it is never left out quietly: the workbook's text refuses it.
+inline constexpr std::string_view OVERSIZED_RANGE = "the sheet's used range is too large";
 
 // Bounds from `rows` (sorted by row, not overlapping; empty runs are
 // dropped), or an error when the range would exceed MAX_RANGE_CELLS.

@@ -1,5 +1,7 @@
 #include "app/spreadsheet/sheet_text.hpp"
 
+#include "app/spreadsheet/sheet_range.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -108,7 +110,12 @@ core::Result<std::string> workbook_text(Workbook& workbook, std::size_t max_byte
   const auto& names = workbook.sheet_names();
   for (std::size_t index = 0; index < names.size(); ++index) {
     const auto range = workbook.sheet_range(index);
-    if (!range.ok()) continue;
+    if (!range.ok()) {
+      // A sheet that can't be read is left out; one too large to lay out
+      // may hold text, and a copy without it would look clean.
+      if (range.error().starts_with(OVERSIZED_RANGE)) return core::make_error("sheet " + names[index] + ": " + range.error());
+      continue;
+    }
     out += "# ";
     out += names[index];
     out += '\n';

@@ -3,7 +3,7 @@
 // For each sheet that can be read, in workbook order: "# " and its name on
 // a line, then one line per row of the used range with the cells joined by
 // tabs, then an empty line. Sheets whose range cannot be read are left out
-// without a trace.
+// without a trace; a range refused for its size refuses the whole text.
 #pragma once
 
 #include <cstddef>

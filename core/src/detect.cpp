@@ -85,7 +85,8 @@ std::vector<Finding> scan_text(std::string_view text, Sensitivity sensitivity,
     const std::size_t first = findings.size();
     const PlannedPattern row{pattern, FindingType::CUSTOM, 0, nullptr, SensitivityLevel::Low, {}};
     collect(row, subject, nullptr, findings);
-    for (std::size_t i = first; i < findings.size(); ++i) findings[i].custom_label = custom.label;
+    const CustomLabel label(std::make_shared<const std::string>(custom.label));
+    for (std::size_t i = first; i < findings.size(); ++i) findings[i].custom_label = label;
   }
 
   // Earlier start first; on equal starts the longer span first. Stable, so

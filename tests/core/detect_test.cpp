@@ -170,6 +170,13 @@ TEST(ScanText, EmptyCustomPatternMatchesBetweenFindings) {
 
   // One position per character, not per byte.
   EXPECT_EQ(scan_text("é", 0, std::vector{custom("Nothing", "")}).size(), 2u);
+
+  // Every finding of a pattern shares one copy of its label: a long label
+  // over a long text must not be copied once per match.
+  const auto many = scan_text(std::string(1000, 'a'), 0, std::vector{custom(std::string(10000, 'L'), "")});
+  ASSERT_EQ(many.size(), 1001u);
+  EXPECT_EQ(&*many.front().custom_label, &*many.back().custom_label);
+  EXPECT_EQ(*many.back().custom_label, std::string(10000, 'L'));
 }
 
 TEST(ScanText, OnlyTheIFlagChangesMatching) {

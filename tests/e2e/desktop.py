@@ -94,6 +94,12 @@ def wait_shortcut_released(timeout=30.0):
     wait_for(shortcut_is_free, timeout, what="Ctrl+Shift+V to be released")
 
 
+def wait_shortcut_grabbed(timeout=60.0):
+    """The shell binds the shortcut once the interface has told it which key
+    the user chose; keys pressed before then go elsewhere."""
+    wait_for(lambda: not shortcut_is_free(), timeout, what="quillet to grab Ctrl+Shift+V")
+
+
 def set_clipboard(text):
     # xclip stays running to serve the selection; its output must not be a pipe.
     process = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,

@@ -45,7 +45,8 @@ return {
   mode: text('[aria-pressed=true]'),
   patternLine: text('.pattern-line span'),
   copyStatus: text('.copy-status'),
-  clipboardStatus: text('.clipboard-status'),
+  // The status keeps its room when empty, so nothing moves when it shows.
+  clipboardStatus: text('.clipboard-status') || null,
   fileStatus: text('.file-status'),
   outputPath: text('.output-path'),
   updateStatus: text('.update-status'),
@@ -56,7 +57,7 @@ return {
 # Watches the page's own calls on the bridge (passing each one through) and
 # the input events, so timing and arguments can be checked as they happened.
 RECORD = """
-const handler = window.webkit.messageHandlers.quillet;
+const handler = window.quilletBridge;
 if (!window.__recording) {
   const post = handler.postMessage.bind(handler);
   handler.postMessage = (message) => {
@@ -505,6 +506,53 @@ class LookTests(InterfaceCase):
     return over;
     """
 
+    # Every piece of text against what is painted behind it, as the page
+    # computes both: text colour (with the opacity of its ancestors) over the
+    # layered backgrounds. Disabled controls and an out-of-date result are
+    # dimmed on purpose and left out.
+    CONTRAST = """
+    const parse = (c) => {
+      let m = c.match(/^rgba?\\(([^)]+)\\)$/);
+      if (m) { const p = m[1].split(/[ ,\\/]+/).filter(Boolean).map(Number);
+               return [p[0], p[1], p[2], p.length > 3 ? p[3] : 1]; }
+      m = c.match(/^color\\(srgb ([^)]+)\\)$/);
+      if (m) { const p = m[1].split(/[ \\/]+/).filter(Boolean).map(Number);
+               return [p[0] * 255, p[1] * 255, p[2] * 255, p.length > 3 ? p[3] : 1]; }
+      return null;
+    };
+    const over = (top, bottom) => [0, 1, 2].map((i) => top[i] * top[3] + bottom[i] * (1 - top[3])).concat([1]);
+    const background = (el) => {
+      const layers = [];
+      for (let e = el; e; e = e.parentElement) {
+        const c = parse(getComputedStyle(e).backgroundColor);
+        if (c && c[3] > 0) { layers.push(c); if (c[3] >= 1) break; }
+      }
+      let bg = [255, 255, 255, 1];
+      for (let i = layers.length - 1; i >= 0; i--) bg = over(layers[i], bg);
+      return bg;
+    };
+    const lum = (c) => {
+      const f = (v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * f(c[0]) + 0.7152 * f(c[1]) + 0.0722 * f(c[2]);
+    };
+    const low = [];
+    for (const el of document.querySelectorAll('body *')) {
+      const own = [...el.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim() !== '');
+      if (!own || el.closest('[disabled], .is-stale, option')) continue;
+      const r = el.getBoundingClientRect();
+      if (!r.width || !r.height) continue;
+      const fg = parse(getComputedStyle(el).color);
+      let alpha = fg[3];
+      for (let e = el; e; e = e.parentElement) alpha *= parseFloat(getComputedStyle(e).opacity);
+      const bg = background(el);
+      const text = over([fg[0], fg[1], fg[2], alpha], bg);
+      const [a, b] = [lum(text), lum(bg)];
+      const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+      if (ratio < 4.5) low.push(`${ratio.toFixed(2)} ${el.className || el.tagName}: ${el.textContent.trim().slice(0, 40)}`);
+    }
+    return low;
+    """
+
     def shoot(self, name):
         # Past the theme's colour transition, with two frames painted.
         time.sleep(0.3)
@@ -519,7 +567,7 @@ class LookTests(InterfaceCase):
         # A status in the update strip, so the strips are seen with one.
         self.press("Check for Updates")
         wait_for(lambda: self.snapshot()["updateStatus"].startswith("Couldn't"), timeout=60)
-        for width, height in [(720, 560), (1200, 860)]:
+        for width, height in [(720, 560), (1200, 860), (1920, 1080)]:
             self.driver.set_window_size(width, height)
             wait_for(lambda: self.driver.execute("return [innerWidth, innerHeight]") == [width, height],
                      what=f"a {width}x{height} window")
@@ -532,11 +580,51 @@ class LookTests(InterfaceCase):
                         wait_for(lambda: self.snapshot()["view"] == label)
                         self.shoot(f"{view}-{theme}-{width}x{height}")
                         self.assertEqual(self.driver.execute(self.OVERFLOW), [])
+                        self.assertEqual(self.driver.execute(self.CONTRAST), [])
                         # The rest of a view that scrolls.
                         if self.driver.execute("const v = document.querySelector('.view');"
                                                " v.scrollTop = v.scrollHeight; return v.scrollTop > 0"):
                             self.shoot(f"{view}-{theme}-{width}x{height}-end")
                             self.assertEqual(self.driver.execute(self.OVERFLOW), [])
+
+
+class LargeTextTests(InterfaceCase):
+    def paste(self, text):
+        self.driver.execute("const el = document.querySelector('#raw-prompt'); el.value = arguments[0];"
+                            "el.dispatchEvent(new Event('input', {bubbles: true}));", text)
+
+    def output_state(self):
+        return self.driver.execute(
+            "const out = document.querySelector('.sanitized-output');"
+            "return {stale: out.classList.contains('is-stale'), copyDisabled: document.querySelector('.copy-button').disabled,"
+            " tail: out.textContent.slice(-30)}")
+
+    def test_a_large_text_is_scanned_on_request_and_shown_out_of_date_until_then(self):
+        big = "filler text without secrets " * 4000 + "mail a@b.co"
+        self.record()
+        self.paste(big)
+        note = wait_for(lambda: self.driver.execute(
+            "const n = document.querySelector('.large-text'); return n && n.textContent"), what="the large-text note")
+        self.assertIn("(112,011 characters)", note)
+        # Longer than the live delay: no scan is sent on its own.
+        time.sleep(1)
+        self.assertEqual([c for c in self.recorded()["calls"] if c["cmd"] == "sanitize_text"], [])
+        self.assertEqual(self.output_state()["stale"], True)
+        self.assertEqual(self.output_state()["copyDisabled"], True)
+
+        self.press("Scan now")
+        done = wait_for(lambda: (lambda s: s if not s["stale"] else None)(self.output_state()), timeout=60,
+                        what="the scan to finish")
+        self.assertEqual(done, {"stale": False, "copyDisabled": False, "tail": "thout secrets mail [Masked_Email_1]"[-30:]})
+        # Another edit makes the result out of date again.
+        self.paste(big + " more")
+        wait_for(lambda: self.output_state()["stale"], what="the result to be out of date")
+
+        # Back under the limit, live scanning resumes.
+        self.paste("mail c@d.co")
+        wait_for(lambda: (lambda s: s if not s["stale"] and s["tail"] == "mail [Masked_Email_1]" else None)(
+            self.output_state()), what="live scanning to resume")
+        self.assertIsNone(self.driver.execute("return document.querySelector('.large-text')"))
 
 
 if __name__ == "__main__":

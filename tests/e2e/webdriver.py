@@ -100,7 +100,7 @@ class WebDriver:
         """Posts one call on the page's bridge and returns the reply envelope."""
         return self.execute_async(
             "const done = arguments[arguments.length - 1];"
-            "window.webkit.messageHandlers.quillet.postMessage({cmd: arguments[0], args: arguments[1]})"
+            "window.quilletBridge.postMessage({cmd: arguments[0], args: arguments[1]})"
             ".then(done, (error) => done({rejected: String(error)}));", name, args)
 
     def quit(self):

@@ -14,7 +14,8 @@ dpkg -x "$deb" "$scratch/root"
 fail() { echo "check-deb: $*" >&2; exit 1; }
 for file in usr/bin/quillet usr/share/applications/quillet.desktop \
             usr/share/icons/hicolor/32x32/apps/quillet.png usr/share/icons/hicolor/128x128/apps/quillet.png \
-            usr/share/icons/hicolor/256x256/apps/quillet.png usr/share/icons/hicolor/scalable/apps/quillet.svg; do
+            usr/share/icons/hicolor/256x256/apps/quillet.png usr/share/icons/hicolor/scalable/apps/quillet.svg \
+            usr/share/man/man1/quillet.1 usr/share/metainfo/dev.quillet.desktop.metainfo.xml; do
   [[ -e "$scratch/root/$file" ]] || fail "missing $file"
 done
 [[ -x "$scratch/root/usr/bin/quillet" ]] || fail "quillet is not executable"
@@ -24,10 +25,15 @@ grep -qx 'Name=quillet' "$desktop" || fail "desktop entry: Name"
 grep -qx 'Comment=quillet — local prompt sanitizer' "$desktop" || fail "desktop entry: Comment"
 grep -qx 'Icon=quillet' "$desktop" || fail "desktop entry: Icon"
 grep -qx 'Categories=Utility;Security;' "$desktop" || fail "desktop entry: Categories"
+grep -qx 'GenericName=Prompt Sanitizer' "$desktop" || fail "desktop entry: GenericName"
+grep -q '^Keywords=.*secrets;' "$desktop" || fail "desktop entry: Keywords"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
+appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/dev.quillet.desktop.metainfo.xml" >/dev/null ||
+  fail "metainfo does not validate: $(appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/dev.quillet.desktop.metainfo.xml")"
+man -l "$scratch/root/usr/share/man/man1/quillet.1" >/dev/null 2>&1 || fail "the man page does not format"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libgtk-3-0 libwebkit2gtk-4.1-0 libre2-9 libicu72 libcurl4 libbrotli1 "libayatana-appindicator3-1 | libappindicator3-1" libx11-6; do
+for library in libgtk-3-0 libwebkit2gtk-4.1-0 libre2-9 libicu72 libcurl4 libbrotli1 "libayatana-appindicator3-1 | libappindicator3-1" libx11-6 libxtst6; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Version) == 0.1.1 ]] || fail "version"

@@ -1,12 +1,17 @@
-import { useEffect, useLayoutEffect, useMemo, useState } from "preact/hooks";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import {
   invoke,
   openFileDialog,
   openPath,
+  hideNotice,
   openUrl,
+  revealItem,
+  setShortcut,
+  shortcutStatus,
   type CustomPattern,
   type RedactionMode,
   type SanitizeResult,
+  type ShortcutStatus,
   type UpdateCheckResult,
 } from "./bridge";
 import { checkForUpdate, cleanClipboard, cleanFile, rememberArgs, sanitizeArgs, type Calls } from "./actions";
@@ -14,23 +19,35 @@ import {
   CLIPBOARD_STATUS_MS,
   COPY_STATUS_MS,
   DEFAULT_SENSITIVITY,
+  LARGE_TEXT_CHARS,
   SAMPLE_PROMPT,
   SANITIZE_DELAY_MS,
   UPDATE_HOST,
 } from "./config";
 import { Header, type View } from "./Header";
 import { HelpView } from "./HelpView";
+import { useTransientStatus } from "./hooks/useTransientStatus";
 import { LiveSanitizer } from "./live";
 import { CLEANING_FILE, COPIED, SCANNING_CLIPBOARD, updateChecking } from "./messages";
-import { shortcutLabel } from "./platform";
 import { RegexBuilderView } from "./RegexBuilderView";
 import { shownScore } from "./risk";
 import { SanitizeView } from "./SanitizeView";
-import { pageStorage, readCustomPatterns, readTheme, writeCustomPatterns, writeTheme, type Theme } from "./storage";
+import { askReason, shortcutLine, SHORTCUT_OFF, startAction } from "./shortcut";
+import {
+  pageStorage,
+  readCustomPatterns,
+  readShortcut,
+  readTheme,
+  takeHideNotice,
+  writeCustomPatterns,
+  writeShortcut,
+  writeTheme,
+  type ShortcutChoice,
+  type Theme,
+} from "./storage";
 import { ClipboardStrip, FileStrip, UpdateStrip } from "./Strips";
 
 const calls: Calls = { invoke, openFileDialog };
-const SHORTCUT = shortcutLabel(globalThis.navigator?.userAgent ?? "");
 
 // Opening is best effort: the shell refuses what it may not open, and there
 // is nothing useful to tell the user about that here.
@@ -47,20 +64,34 @@ export function App() {
   const [customPatterns, setCustomPatterns] = useState<CustomPattern[]>(() => readCustomPatterns(pageStorage()));
   const [result, setResult] = useState<SanitizeResult | null>(null);
   const [scanning, setScanning] = useState(false);
-  const [copyStatus, setCopyStatus] = useState("");
-  const [clipboardStatus, setClipboardStatus] = useState("");
-  const [fileStatus, setFileStatus] = useState("");
+  const copyStatus = useTransientStatus();
+  const clipboardStatus = useTransientStatus();
+  const fileStatus = useTransientStatus();
   const [cleanedPath, setCleanedPath] = useState<string | null>(null);
-  const [updateStatus, setUpdateStatus] = useState("");
+  const updateStatus = useTransientStatus();
   const [updateResult, setUpdateResult] = useState<UpdateCheckResult | null>(null);
   const [updateRunning, setUpdateRunning] = useState(false);
+  const [shortcutChoice, setShortcutChoice] = useState<ShortcutChoice>(() => readShortcut(pageStorage()));
+  const [shortcutState, setShortcutState] = useState<ShortcutStatus | null>(null);
+  const [askShortcut, setAskShortcut] = useState<string | null>(null);
+  const [clipboardFailed, setClipboardFailed] = useState(false);
+
+  // A large text is scanned only on request; until then the result shown is out of date.
+  const large = text.length > LARGE_TEXT_CHARS;
+  const [largeStale, setLargeStale] = useState(false);
+  const requestedText = useRef<string | null>(null);
+  const currentText = useRef(text);
+  currentText.current = text;
 
   const live = useMemo(
     () =>
       new LiveSanitizer({
         delayMs: SANITIZE_DELAY_MS,
         sanitize: (args) => invoke("sanitize_text", args),
-        onResult: setResult,
+        onResult: (answer) => {
+          setResult(answer);
+          if (requestedText.current !== null && requestedText.current === currentText.current) setLargeStale(false);
+        },
         onScanning: setScanning,
       }),
     [],
@@ -76,12 +107,67 @@ export function App() {
   // The tray and the global shortcut clean with whatever was chosen here last.
   useEffect(() => ignoreFailure(invoke("remember_settings", rememberArgs({ sensitivity, mode }))), [sensitivity, mode]);
 
-  useEffect(
-    () => live.request(sanitizeArgs(text, { sensitivity, mode, customPatterns })),
-    [live, text, sensitivity, mode, customPatterns],
-  );
+  useEffect(() => {
+    if (large) {
+      live.pause();
+      requestedText.current = null;
+      setLargeStale(true);
+      return;
+    }
+    setLargeStale(false);
+    live.request(sanitizeArgs(text, { sensitivity, mode, customPatterns }));
+  }, [live, text, sensitivity, mode, customPatterns, large]);
+
+  function scanNow() {
+    requestedText.current = text;
+    live.runNow(sanitizeArgs(text, { sensitivity, mode, customPatterns }));
+  }
   useEffect(() => () => live.cancel(), [live]);
 
+  // The shell binds no key until told which one the user chose; the first
+  // start takes the default only where it can't take paste from terminals.
+  useEffect(() => {
+    (async () => {
+      try {
+        const support = await shortcutStatus();
+        const action = startAction(shortcutChoice, support);
+        if (action.kind === "ask") {
+          setAskShortcut(askReason(support));
+          setShortcutState(await setShortcut(null));
+          return;
+        }
+        if (action.remember && action.shortcut !== null) {
+          writeShortcut(pageStorage(), action.shortcut);
+          setShortcutChoice(action.shortcut);
+        }
+        setShortcutState(await setShortcut(action.shortcut));
+      } catch {
+        // Without the shell there is no shortcut to speak of.
+      }
+    })();
+  }, []);
+
+  // The window hides rather than closes; the first time, say where quillet went.
+  useEffect(() => {
+    const onVisibility = () => {
+      if (document.visibilityState === "hidden" && takeHideNotice(pageStorage())) ignoreFailure(hideNotice());
+    };
+    document.addEventListener("visibilitychange", onVisibility);
+    return () => document.removeEventListener("visibilitychange", onVisibility);
+  }, []);
+
+  async function chooseShortcut(choice: string) {
+    writeShortcut(pageStorage(), choice);
+    setShortcutChoice(choice);
+    setAskShortcut(null);
+    try {
+      setShortcutState(await setShortcut(choice === SHORTCUT_OFF ? null : choice));
+    } catch (reason) {
+      setShortcutState({ shortcut: null, via: "none", handsOn: false, problem: String(reason) });
+    }
+  }
+
+  const shortcut = shortcutLine(shortcutState, shortcutChoice);
   const settings = { sensitivity, mode, customPatterns };
 
   async function copySafePrompt() {
@@ -91,32 +177,33 @@ export function App() {
     } catch {
       return;
     }
-    setCopyStatus(COPIED);
-    setTimeout(() => setCopyStatus(""), COPY_STATUS_MS);
+    copyStatus.show(COPIED, COPY_STATUS_MS);
   }
 
   async function cleanClipboardNow() {
-    setClipboardStatus(SCANNING_CLIPBOARD);
-    setClipboardStatus(await cleanClipboard(calls, settings));
-    setTimeout(() => setClipboardStatus(""), CLIPBOARD_STATUS_MS);
+    setClipboardFailed(false);
+    clipboardStatus.show(SCANNING_CLIPBOARD);
+    const outcome = await cleanClipboard(calls, settings);
+    setClipboardFailed(outcome.failed);
+    clipboardStatus.show(outcome.status, CLIPBOARD_STATUS_MS);
   }
 
   async function cleanAFile() {
     const outcome = await cleanFile(calls, settings, () => {
-      setFileStatus(CLEANING_FILE);
+      fileStatus.show(CLEANING_FILE);
       setCleanedPath(null);
     });
     if (!outcome) return;
-    setFileStatus(outcome.status);
+    fileStatus.show(outcome.status);
     setCleanedPath(outcome.outputPath);
   }
 
   async function checkUpdates() {
     setUpdateRunning(true);
-    setUpdateStatus(updateChecking(UPDATE_HOST));
+    updateStatus.show(updateChecking(UPDATE_HOST));
     const outcome = await checkForUpdate(calls);
     setUpdateResult(outcome.result);
-    setUpdateStatus(outcome.status);
+    updateStatus.show(outcome.status);
     setUpdateRunning(false);
   }
 
@@ -136,7 +223,7 @@ export function App() {
           onBack={() => setView("sanitize")}
         />
       )}
-      {view === "help" && <HelpView shortcut={SHORTCUT} updateHost={UPDATE_HOST} onView={setView} />}
+      {view === "help" && <HelpView shortcut={shortcut.shortcut} updateHost={UPDATE_HOST} onView={setView} />}
       {view === "sanitize" && (
         <SanitizeView
           text={text}
@@ -149,19 +236,34 @@ export function App() {
           onManagePatterns={() => setView("regex")}
           result={result}
           scanning={scanning}
-          copyStatus={copyStatus}
+          stale={scanning || largeStale}
+          largeText={large ? text.length : null}
+          onScanNow={scanNow}
+          onCleanAsFile={cleanAFile}
+          copyStatus={copyStatus.text}
           onCopy={copySafePrompt}
-          above={<ClipboardStrip shortcut={SHORTCUT} status={clipboardStatus} onClean={cleanClipboardNow} />}
+          above={
+            <ClipboardStrip
+              shortcut={shortcut}
+              choice={shortcutChoice}
+              ask={askShortcut}
+              status={clipboardStatus.text}
+              failed={clipboardFailed}
+              onClean={cleanClipboardNow}
+              onChoose={chooseShortcut}
+            />
+          }
           below={
             <>
               <FileStrip
-                status={fileStatus}
+                status={fileStatus.text}
                 outputPath={cleanedPath}
                 onPick={cleanAFile}
                 onOpen={(path) => ignoreFailure(openPath(path))}
+                onReveal={(path) => ignoreFailure(revealItem(path))}
               />
               <UpdateStrip
-                status={updateStatus}
+                status={updateStatus.text}
                 running={updateRunning}
                 result={updateResult}
                 onCheck={checkUpdates}

@@ -3,7 +3,8 @@ import { Disclosure } from "./Disclosure";
 import type { View } from "./Header";
 
 interface HelpViewProps {
-  shortcut: string;
+  /** The global shortcut in force, or null when there is none. */
+  shortcut: string | null;
   updateHost: string;
   onView(view: View): void;
 }
@@ -64,11 +65,29 @@ export function HelpView({ shortcut, updateHost, onView }: HelpViewProps) {
         </Disclosure>
 
         <Disclosure title="Clean Clipboard Now">
+          {shortcut !== null ? (
+            <p>
+              The <b>Clean Clipboard Now</b> button scans and cleans whatever's on your system clipboard right now. On
+              this computer, the same action is also bound to the keyboard shortcut{" "}
+              <span class="shortcut">{shortcut}</span>, which works from anywhere — even if this window is closed.
+              Either way it only runs when you trigger it; quillet never watches the clipboard in the background.
+            </p>
+          ) : (
+            <p>
+              The <b>Clean Clipboard Now</b> button scans and cleans whatever's on your system clipboard right now. It
+              only runs when you trigger it; quillet never watches the clipboard in the background.
+            </p>
+          )}
           <p>
-            The <b>Clean Clipboard Now</b> button scans and cleans whatever's on your system clipboard right now. On
-            this computer, the same action is also bound to the keyboard shortcut{" "}
-            <span class="shortcut">{shortcut}</span>, which works from anywhere — even if this window is closed.
-            Either way it only runs when you trigger it; quillet never watches the clipboard in the background.
+            Choose the global shortcut, or turn it off, under <b>Shortcut</b> beside the button. On X11 the key keeps
+            working in the window you are in: Ctrl+Shift+V in a terminal first cleans the clipboard, then pastes the
+            cleaned text. On Wayland the desktop binds the key through its shortcut portal and may ask you to confirm
+            it; there the key does only the cleaning.
+          </p>
+          <p>
+            The tray icon needs a StatusNotifier host. KDE, Xfce, Cinnamon and most other desktops have one; on GNOME,
+            install and enable the AppIndicator and KStatusNotifierItem Support extension
+            (gnome-shell-extension-appindicator). Without a tray, reopen the window by starting quillet again.
           </p>
         </Disclosure>
 

@@ -1,7 +1,7 @@
 import type { ComponentChildren } from "preact";
 import type { RedactionMode, SanitizeResult } from "./bridge";
 import { chipText, findingChips } from "./findings";
-import { customPatternLine } from "./messages";
+import { customPatternLine, largeTextNote } from "./messages";
 
 const MODES: readonly RedactionMode[] = ["mask", "tokenize", "remove"];
 
@@ -16,6 +16,12 @@ interface SanitizeViewProps {
   onManagePatterns(): void;
   result: SanitizeResult | null;
   scanning: boolean;
+  /** The result shown is not for the text and settings shown: dimmed, and not copied. */
+  stale: boolean;
+  /** The length of a text too large to scan on every keystroke, else null. */
+  largeText: number | null;
+  onScanNow(): void;
+  onCleanAsFile(): void;
   copyStatus: string;
   onCopy(): void;
   /** The strips above and below the text columns. */
@@ -66,6 +72,18 @@ export function SanitizeView(props: SanitizeViewProps) {
         </button>
       </div>
 
+      {props.largeText !== null && (
+        <div class="large-text" role="status">
+          <span>{largeTextNote(props.largeText)}</span>
+          <button type="button" class="small-button accent-button" onClick={props.onScanNow}>
+            Scan now
+          </button>
+          <button type="button" class="small-button" onClick={props.onCleanAsFile}>
+            Clean as a file
+          </button>
+        </div>
+      )}
+
       <div class="columns">
         <div class="column">
           <div class="caption-row">
@@ -86,11 +104,17 @@ export function SanitizeView(props: SanitizeViewProps) {
             <span class="caption">
               Sanitized Output {props.scanning && <span class="scanning">· scanning…</span>}
             </span>
-            <button type="button" class="small-button copy-button" onClick={props.onCopy}>
+            <button
+              type="button"
+              class="small-button copy-button"
+              disabled={!result || props.stale}
+              title={props.stale ? "The output is out of date until the scan finishes" : undefined}
+              onClick={props.onCopy}
+            >
               Copy Safe Prompt
             </button>
           </div>
-          <div class="sanitized-output" aria-live="polite">
+          <div class={props.stale ? "sanitized-output is-stale" : "sanitized-output"} aria-live="polite" aria-busy={props.stale}>
             {result ? result.sanitized : ""}
           </div>
           {props.copyStatus && <div class="copy-status">{props.copyStatus}</div>}

@@ -1,27 +1,85 @@
 import type { UpdateCheckResult } from "./bridge";
 import { Disclosure } from "./Disclosure";
 import { downloadTarget, releaseDate } from "./messages";
+import { SHORTCUT_CHOICES, SHORTCUT_OFF, type ShortcutLine } from "./shortcut";
 
 interface ClipboardStripProps {
-  shortcut: string;
+  /** What to say about the global shortcut. */
+  shortcut: ShortcutLine;
+  /** The user's stored choice: a key, "off", or null before the first choice. */
+  choice: string | null;
+  /** Set while the user is asked to choose a shortcut before any is bound. */
+  ask: string | null;
   status: string;
+  /** Whether the status reports a failure (red) or an outcome (the success colour). */
+  failed: boolean;
   onClean(): void;
+  onChoose(choice: string): void;
 }
 
-export function ClipboardStrip({ shortcut, status, onClean }: ClipboardStripProps) {
+export function ClipboardStrip({ shortcut, choice, ask, status, failed, onClean, onChoose }: ClipboardStripProps) {
   return (
     <div class="strip strip-raised clipboard-strip">
-      <button type="button" class="button primary-button" onClick={onClean}>
-        Clean Clipboard Now
-      </button>
-      <div class="strip-text">
-        <span class="strip-note">
-          cleans your system clipboard, even with this window closed. On this computer that's also{" "}
-          <span class="shortcut">{shortcut}</span> from anywhere — it only touches the clipboard when you press it,
-          never in the background.
-        </span>
-        {status && <span class="strip-status tone-red clipboard-status">{status}</span>}
+      <div class="strip-main">
+        <button type="button" class="button primary-button" onClick={onClean}>
+          Clean Clipboard Now
+        </button>
+        <div class="strip-text">
+          <span class="strip-note">
+            {shortcut.shortcut !== null ? (
+              <>
+                cleans your system clipboard, even with this window closed. On this computer that's also{" "}
+                <span class="shortcut">{shortcut.shortcut}</span> from anywhere — it only touches the clipboard when you
+                press it, never in the background.
+              </>
+            ) : (
+              <>cleans your system clipboard — it only touches the clipboard when you press it, never in the background.</>
+            )}
+          </span>
+          {shortcut.note && (
+            <span class={shortcut.problem ? "strip-note tone-red shortcut-note" : "strip-note shortcut-note"}>
+              {shortcut.note}
+            </span>
+          )}
+          <span class={`strip-status clipboard-status ${failed ? "tone-red" : "tone-success"}`} role="status">
+            {status}
+          </span>
+        </div>
+        <label class="shortcut-choice">
+          <span class="setting-label">Shortcut</span>
+          <select
+            class="shortcut-select"
+            value={choice ?? ""}
+            onChange={(event) => onChoose(event.currentTarget.value)}
+          >
+            {choice === null && <option value="">choose…</option>}
+            {SHORTCUT_CHOICES.map((key) => (
+              <option key={key} value={key}>
+                {key}
+              </option>
+            ))}
+            {choice !== null && choice !== SHORTCUT_OFF && !SHORTCUT_CHOICES.includes(choice) && (
+              <option value={choice}>{choice}</option>
+            )}
+            <option value={SHORTCUT_OFF}>Off</option>
+          </select>
+        </label>
       </div>
+      {ask !== null && (
+        <div class="shortcut-ask" role="group" aria-label="Choose a shortcut">
+          <span class="shortcut-ask-text">Choose a global shortcut for cleaning the clipboard. {ask}</span>
+          <div class="shortcut-ask-buttons">
+            {SHORTCUT_CHOICES.map((key) => (
+              <button type="button" key={key} class="small-button" data-shortcut={key} onClick={() => onChoose(key)}>
+                {key}
+              </button>
+            ))}
+            <button type="button" class="small-button" data-shortcut={SHORTCUT_OFF} onClick={() => onChoose(SHORTCUT_OFF)}>
+              No shortcut
+            </button>
+          </div>
+        </div>
+      )}
     </div>
   );
 }
@@ -31,9 +89,10 @@ interface FileStripProps {
   outputPath: string | null;
   onPick(): void;
   onOpen(path: string): void;
+  onReveal(path: string): void;
 }
 
-export function FileStrip({ status, outputPath, onPick, onOpen }: FileStripProps) {
+export function FileStrip({ status, outputPath, onPick, onOpen, onReveal }: FileStripProps) {
   return (
     <div class="strip strip-bordered file-strip">
       <div class="strip-main">
@@ -56,6 +115,9 @@ export function FileStrip({ status, outputPath, onPick, onOpen }: FileStripProps
           <span class="output-path">{outputPath}</span>
           <button type="button" class="small-button" onClick={() => onOpen(outputPath)}>
             Open File
+          </button>
+          <button type="button" class="small-button" onClick={() => onReveal(outputPath)}>
+            Show in Folder
           </button>
         </div>
       )}

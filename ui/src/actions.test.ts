@@ -54,7 +54,7 @@ describe("cleanClipboard", () => {
     ],
   ])("%s", async (_name, answer, status) => {
     const { calls, made } = fakeCalls({ clean_clipboard: answer });
-    expect(await cleanClipboard(calls, settings)).toBe(status);
+    expect(await cleanClipboard(calls, settings)).toEqual({ status, failed: typeof answer === "string" });
     expect(made).toEqual([["clean_clipboard", { sensitivity: 72, mode: "tokenize", customPatterns: patterns }]]);
   });
 });

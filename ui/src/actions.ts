@@ -57,13 +57,18 @@ function errorText(reason: unknown): string {
   return String(reason);
 }
 
+export interface ClipboardOutcome {
+  status: string;
+  failed: boolean;
+}
+
 /** Cleans the system clipboard; resolves with the status to show. */
-export async function cleanClipboard(calls: Calls, settings: ScanSettings): Promise<string> {
+export async function cleanClipboard(calls: Calls, settings: ScanSettings): Promise<ClipboardOutcome> {
   try {
     const result = await calls.invoke("clean_clipboard", scanArgs(settings));
-    return clipboardCleaned(result.findingsCount);
+    return { status: clipboardCleaned(result.findingsCount), failed: false };
   } catch (reason) {
-    return clipboardFailed(errorText(reason));
+    return { status: clipboardFailed(errorText(reason)), failed: true };
   }
 }
 

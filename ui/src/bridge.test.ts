@@ -9,7 +9,7 @@ function fakeHandler(answer: (message: Message) => Promise<unknown>) {
     posted.push(message);
     return answer(message);
   };
-  vi.stubGlobal("window", { webkit: { messageHandlers: { quillet: { postMessage } } } });
+  vi.stubGlobal("window", { quilletBridge: { postMessage } });
   return posted;
 }
 
@@ -96,8 +96,7 @@ describe("invoke", () => {
 
   it.each([
     ["no window", undefined],
-    ["no webkit", {}],
-    ["no quillet handler", { webkit: { messageHandlers: {} } }],
+    ["no bridge", {}],
   ])("rejects with a string when there is %s", async (_name, window) => {
     vi.stubGlobal("window", window);
     expect(await rejection(invoke("check_for_update", {}))).toBe(

@@ -1,7 +1,7 @@
-// The one way the page talks to the native side. The window registers a
-// WebKit script message handler named "quillet" that replies: posting
-// {cmd, args} returns a Promise of an envelope, {ok: true, value} or
-// {ok: false, error}. Commands and shell services share that channel.
+// The one way the page talks to the native side: posting {cmd, args} on
+// window.quilletBridge (see channel.ts) returns a Promise of an envelope,
+// {ok: true, value} or {ok: false, error}. Commands and shell services
+// share that channel.
 
 export type RedactionMode = "mask" | "remove" | "tokenize";
 
@@ -102,12 +102,27 @@ export interface OpenDialogOptions {
   filters: FileFilter[];
 }
 
+/** The global shortcut in force and what this desktop allows. */
+export interface ShortcutStatus {
+  /** The key that cleans the clipboard; null when off or refused. */
+  shortcut: string | null;
+  /** How keys are bound here: an X11 grab, the desktop portal, or not at all. */
+  via: "x11" | "portal" | "none";
+  /** Whether the key still does its usual job in the focused window after cleaning. */
+  handsOn: boolean;
+  /** Why there is no shortcut, or what limits it; empty when all is well. */
+  problem: string;
+}
+
 export interface ShellServices {
   "shell:open_url": { args: { url: string }; result: null };
   "shell:open_path": { args: { path: string }; result: null };
   "shell:reveal_item": { args: { path: string }; result: null };
   /** The chosen file, or null when the dialog was cancelled. */
   "shell:open_dialog": { args: OpenDialogOptions; result: string | null };
+  "shell:hide_notice": { args: Record<string, never>; result: null };
+  "shell:shortcut_status": { args: Record<string, never>; result: ShortcutStatus };
+  "shell:set_shortcut": { args: { shortcut: string | null }; result: ShortcutStatus };
 }
 
 type Channel = Commands & ShellServices;
@@ -134,12 +149,13 @@ export interface QuilletMessageHandler {
 
 declare global {
   interface Window {
-    webkit?: { messageHandlers?: { quillet?: QuilletMessageHandler } };
+    /** The page's end of the native bridge, installed at start (channel.ts). */
+    quilletBridge?: QuilletMessageHandler;
   }
 }
 
 function messageHandler(): QuilletMessageHandler | undefined {
-  return globalThis.window?.webkit?.messageHandlers?.quillet;
+  return globalThis.window?.quilletBridge;
 }
 
 // A failure from below the envelope (the handler missing, WebKit rejecting
@@ -190,4 +206,18 @@ export function revealItem(path: string): Promise<null> {
 
 export function openFileDialog(options: OpenDialogOptions): Promise<string | null> {
   return send("shell:open_dialog", options);
+}
+
+export function shortcutStatus(): Promise<ShortcutStatus> {
+  return send("shell:shortcut_status", {});
+}
+
+/** Binds `shortcut` ("Ctrl+Shift+V"), or turns the shortcut off with null. */
+export function setShortcut(shortcut: string | null): Promise<ShortcutStatus> {
+  return send("shell:set_shortcut", { shortcut });
+}
+
+/** Tells the user, once, that closing the window keeps quillet in the tray. */
+export function hideNotice(): Promise<null> {
+  return send("shell:hide_notice", {});
 }

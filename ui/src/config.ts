@@ -13,3 +13,7 @@ export const DEFAULT_SENSITIVITY = 60;
 export const SANITIZE_DELAY_MS = 200;
 export const COPY_STATUS_MS = 2500;
 export const CLIPBOARD_STATUS_MS = 4000;
+
+// Above this many characters the Sanitize view stops scanning on every
+// keystroke: each scan of a text this long takes long enough to be felt.
+export const LARGE_TEXT_CHARS = 100_000;

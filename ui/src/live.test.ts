@@ -98,3 +98,29 @@ describe("LiveSanitizer", () => {
     expect(h.sent).toEqual([]);
   });
 });
+
+describe("LiveSanitizer for large texts", () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it("runNow sends at once; pause drops what waits and ends scanning", async () => {
+    const h = harness();
+    h.live.request(args("small"));
+    h.live.pause();
+    expect(h.scanning[h.scanning.length - 1]).toBe(false);
+    vi.advanceTimersByTime(1000);
+    expect(h.sent).toEqual([]);
+
+    h.live.runNow(args("large"));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.sent).toEqual([args("large")]);
+    h.pending[0].resolve(answer("large"));
+    await vi.runAllTimersAsync();
+    expect(h.results).toEqual([answer("large")]);
+    expect(h.scanning[h.scanning.length - 1]).toBe(false);
+  });
+});

@@ -18,13 +18,29 @@ export class LiveSanitizer {
   constructor(private readonly options: LiveSanitizerOptions) {}
 
   request(args: CommandArgs<"sanitize_text">): void {
+    this.schedule(args, this.options.delayMs);
+  }
+
+  /** Sends at once, for a text too large to follow every keystroke. */
+  runNow(args: CommandArgs<"sanitize_text">): void {
+    this.schedule(args, 0);
+  }
+
+  /** Stops following edits: a pending timer is dropped, and scanning ends with no call owed. */
+  pause(): void {
+    this.cancel();
+    ++this.latest;
+    this.options.onScanning(false);
+  }
+
+  private schedule(args: CommandArgs<"sanitize_text">, delayMs: number): void {
     this.cancel();
     const generation = ++this.latest;
     this.options.onScanning(true);
     this.timer = setTimeout(() => {
       this.timer = null;
       this.run(generation, args);
-    }, this.options.delayMs);
+    }, delayMs);
   }
 
   cancel(): void {
@@ -35,7 +51,8 @@ export class LiveSanitizer {
   private async run(generation: number, args: CommandArgs<"sanitize_text">): Promise<void> {
     try {
       // Calls are answered in the order they are sent, so each answer is
-      // newer than the one shown.
+      // newer than the one shown; while a newer one is owed, the view shows
+      // it as out of date.
       this.options.onResult(await this.options.sanitize(args));
     } catch {
       // The previous result stays; a failed live scan shows nothing.

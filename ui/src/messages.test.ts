@@ -4,6 +4,7 @@ import {
   clipboardCleaned,
   customPatternLine,
   downloadTarget,
+  largeTextNote,
   fileCleaned,
   releaseDate,
   updateChecked,
@@ -76,6 +77,10 @@ describe("update strip", () => {
     ["an available update with an empty download", result({ updateAvailable: true, downloadUrl: "" }), null],
     ["no update, even with a download", result({}), null],
     ["no result", null, null],
+    ["a plain-http download", result({ updateAvailable: true, downloadUrl: "http://updates.example/q.tar.gz" }), null],
+    ["a download elsewhere than the web", result({ updateAvailable: true, downloadUrl: "file:///etc/passwd" }), null],
+    ["a download with a login in it", result({ updateAvailable: true, downloadUrl: "https://u:p@updates.example/q" }), null],
+    ["an https download in capitals", result({ updateAvailable: true, downloadUrl: "HTTPS://updates.example/q" }), "HTTPS://updates.example/q"],
   ])("the Download button for %s", (_name, checked, expected) => {
     expect(downloadTarget(checked)).toBe(expected);
   });
@@ -86,5 +91,14 @@ describe("update strip", () => {
     ["May 2024", "May 2024"],
   ])("release date of %s", (pubDate, expected) => {
     expect(releaseDate(pubDate)).toBe(expected);
+  });
+});
+
+describe("largeTextNote", () => {
+  it("gives the size with digit grouping", () => {
+    expect(largeTextNote(1234567)).toBe(
+      "This text is large (1,234,567 characters), so it is no longer scanned as you type. " +
+        "Scan it now, or clean the file it came from instead.",
+    );
   });
 });

@@ -50,12 +50,32 @@ export function updateFailed(error: string): string {
   return `Couldn't check for updates: ${error}`;
 }
 
-/** The Download button needs somewhere to send the user. */
+/**
+ * The Download button needs somewhere to send the user, and only ever
+ * offers an https address without a login in it: the manifest is data
+ * from the network.
+ */
 export function downloadTarget(result: UpdateCheckResult | null): string | null {
-  return result?.updateAvailable && result.downloadUrl ? result.downloadUrl : null;
+  if (!result?.updateAvailable || !result.downloadUrl) return null;
+  let url: URL;
+  try {
+    url = new URL(result.downloadUrl);
+  } catch {
+    return null;
+  }
+  if (url.protocol !== "https:" || url.username !== "" || url.password !== "") return null;
+  return result.downloadUrl;
 }
 
 /** A release's date; the manifest may give a full timestamp. */
 export function releaseDate(pubDate: string): string {
   return pubDate.slice(0, 10);
+}
+
+/** Said above the text columns while a text is too large to follow every keystroke. */
+export function largeTextNote(characters: number): string {
+  return (
+    `This text is large (${characters.toLocaleString("en-US")} characters), so it is no longer scanned as you type. ` +
+    "Scan it now, or clean the file it came from instead."
+  );
 }

@@ -91,3 +91,14 @@ describe("reading and writing the page's storage", () => {
     expect(() => writeCustomPatterns(store, [])).not.toThrow();
   });
 });
+
+describe("takeHideNotice", () => {
+  it("is owed once, then never again", async () => {
+    const { takeHideNotice, HIDE_NOTICE_KEY } = await import("./storage");
+    const map = new Map<string, string>();
+    const store = { getItem: (k: string) => map.get(k) ?? null, setItem: (k: string, v: string) => void map.set(k, v) };
+    expect(takeHideNotice(store)).toBe(true);
+    expect(map.get(HIDE_NOTICE_KEY)).toBe("1");
+    expect(takeHideNotice(store)).toBe(false);
+  });
+});

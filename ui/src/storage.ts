@@ -4,6 +4,11 @@ import type { CustomPattern } from "./bridge";
 
 export const PATTERNS_KEY = "quillet_custom_patterns";
 export const THEME_KEY = "quillet_theme";
+export const SHORTCUT_KEY = "quillet_shortcut";
+export const HIDE_NOTICE_KEY = "quillet_hide_notice_shown";
+
+/** The user's shortcut choice: a key such as "Ctrl+Shift+V", "off", or null before the first choice. */
+export type ShortcutChoice = string | null;
 
 export type Theme = "dark" | "light";
 
@@ -74,6 +79,22 @@ export function readCustomPatterns(store: KeyValueStore | null): CustomPattern[]
 
 export function writeCustomPatterns(store: KeyValueStore | null, patterns: readonly CustomPattern[]): void {
   write(store, PATTERNS_KEY, JSON.stringify(patterns));
+}
+
+export function readShortcut(store: KeyValueStore | null): ShortcutChoice {
+  const raw = read(store, SHORTCUT_KEY);
+  return raw === null || raw.trim() === "" ? null : raw;
+}
+
+export function writeShortcut(store: KeyValueStore | null, choice: string): void {
+  write(store, SHORTCUT_KEY, choice);
+}
+
+/** Whether the one-time notice about hiding to the tray is still owed; marks it given. */
+export function takeHideNotice(store: KeyValueStore | null): boolean {
+  if (read(store, HIDE_NOTICE_KEY) !== null) return false;
+  write(store, HIDE_NOTICE_KEY, "1");
+  return true;
 }
 
 /** The page's local storage; merely touching it can throw when storage is disabled. */

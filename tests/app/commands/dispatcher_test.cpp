@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <tuple>
+#include <vector>
+
 #include "app/commands/commands.hpp"
 
 namespace quillet {
@@ -129,6 +133,23 @@ TEST_F(Commands, RememberSettingsStoresBothValues) {
   // A failed call changes nothing.
   answer("remember_settings", R"({"sensitivity":20,"mode":"erase"})");
   EXPECT_EQ(settings_.get().sensitivity, 200);
+}
+
+TEST(DispatcherMemory, RunningOutOfMemoryAnswersAnErrorOnce) {
+  Dispatcher dispatcher;
+  dispatcher.add("hungry", [](const CommandArgs&, ReplyFn) { throw std::bad_alloc(); });
+  dispatcher.add("answered_first", [](const CommandArgs&, ReplyFn reply) {
+    reply(CommandReply::success(Json(1)));
+    throw std::bad_alloc();
+  });
+  for (const auto& [name, ok, value] : {std::tuple{"hungry", false, Json("not enough memory to run hungry")},
+                                        std::tuple{"answered_first", true, Json(1)}}) {
+    std::vector<CommandReply> replies;
+    dispatcher.dispatch(name, Json::object(), [&](CommandReply reply) { replies.push_back(std::move(reply)); });
+    ASSERT_EQ(replies.size(), 1u) << name;
+    EXPECT_EQ(replies[0].ok, ok) << name;
+    EXPECT_EQ(replies[0].value, value) << name;
+  }
 }
 
 TEST(LastSettingsState, StartsAtFiftyAndMask) {

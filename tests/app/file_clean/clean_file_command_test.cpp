@@ -2,6 +2,10 @@
 // through quillet-invoke.
 #include <gtest/gtest.h>
 
+#include "app/file_clean/clean_file.hpp"
+#include "tests/support/dispatch_and_wait.hpp"
+#include "tests/support/test_files.hpp"
+
 #include <array>
 #include <cstdio>
 
@@ -72,7 +76,7 @@ TEST(CleanFileCommand, PdfIsRedactedInPlace) {
   const Invocation cleaned = invoke(dir, args_for(dir / "letter.pdf"));
   EXPECT_EQ(cleaned.status, 0);
   EXPECT_EQ(cleaned.output, R"({"outputPath":")" + (dir / "letter.clean.pdf").string() +
-                                R"(","findingsCount":1,"leakScore":88,"formatPreserved":true,"places":[{"place":"document","count":1}]})" + "\n");
+                                R"(","findingsCount":1,"leakScore":88,"formatPreserved":true,"places":[{"place":"body","count":1}]})" + "\n");
   auto text = read_file_text(dir / "letter.clean.pdf");
   ASSERT_TRUE(text.ok()) << text.error();
   EXPECT_NE(text->text.find("Dear Dana"), std::string::npos) << text->text;
@@ -83,11 +87,8 @@ TEST(CleanFileCommand, ArgumentsAreReadInOrder) {
   Dispatcher dispatcher;
   install_file_commands(dispatcher);
   const auto call = [&](const char* json) {
-    std::string error;
-    dispatcher.dispatch("clean_file", *parse_json(json), [&](CommandReply reply) {
-      error = reply.ok ? "ok" : reply.value.get<std::string>();
-    });
-    return error;
+    const CommandReply reply = testing_commands::dispatch_and_wait(dispatcher, "clean_file", *parse_json(json));
+    return reply.ok ? std::string("ok") : reply.value.get<std::string>();
   };
   EXPECT_EQ(call(R"({"sensitivity":50,"mode":"mask","customPatterns":[]})"),
             "invalid args `path` for command `clean_file`: command clean_file missing required key path");
@@ -95,6 +96,38 @@ TEST(CleanFileCommand, ArgumentsAreReadInOrder) {
             "invalid args `path` for command `clean_file`: invalid type: integer `7`, expected a string");
   EXPECT_EQ(call(R"({"path":"/nonexistent/x.xls","sensitivity":50,"mode":"mask","customPatterns":[]})"),
             "file error: couldn't open spreadsheet: No such file or directory (os error 2)");
+}
+
+// The clean runs beside the caller: progress can be read and the work
+// cancelled while it runs, and a cancelled clean writes nothing.
+TEST(CleanFileCommand, ProgressAndCancel) {
+  Dispatcher dispatcher;
+  install_file_commands(dispatcher);
+  testing_files::TempDir dir;
+  testing_files::write_bytes(dir / "notes.txt", "ann@example.com\n");
+  const Json args{{"path", (dir / "notes.txt").string()}, {"sensitivity", 50u}, {"mode", "mask"},
+                  {"customPatterns", Json::array()}};
+
+  // A cancel that arrives while the clean runs stops it before it writes.
+  {
+    WorkProgress& progress = file_clean_progress();
+    progress.start();
+    ProgressScope scope(progress);
+    progress.cancel();
+    auto result = clean_file(dir / "notes.txt", 50, core::RedactionMode::Mask, {}, available_cleaners());
+    progress.finish();
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "cancelled; nothing was written");
+    EXPECT_FALSE(std::filesystem::exists(dir / "notes.clean.txt"));
+  }
+
+  // A new clean starts afresh, and progress says when it is over.
+  const CommandReply done = testing_commands::dispatch_and_wait(dispatcher, "clean_file", args);
+  ASSERT_TRUE(done.ok) << done.value.dump();
+  const CommandReply progress = testing_commands::dispatch_and_wait(dispatcher, "file_clean_progress", Json::object());
+  ASSERT_TRUE(progress.ok);
+  EXPECT_EQ(progress.value["running"], false);
+  EXPECT_TRUE(testing_commands::dispatch_and_wait(dispatcher, "cancel_file_clean", Json::object()).ok);
 }
 
 }  // namespace

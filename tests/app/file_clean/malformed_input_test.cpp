@@ -16,6 +16,7 @@
 #include "app/package/zip_archive.hpp"
 #include "tests/support/biff_builder.hpp"
 #include "tests/support/compound_file_builder.hpp"
+#include "tests/support/dispatch_and_wait.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace quillet {
@@ -308,9 +309,8 @@ std::function<std::string()> from_fixture(std::string name) {
 
 std::vector<Case> cases() {
   const std::string masked = "[Masked_Email_1]";
-  std::string wide_row = "# S\nx";
-  for (int i = 1; i < 65536; ++i) wide_row += "\tx";
-  wide_row += "\n\n";
+  // A count past any real sheet keeps the cell's text once.
+  const std::string once = "# S\nx\n\n";
 
   return {
       // --- Plain text: UTF-8 or nothing.
@@ -405,12 +405,12 @@ std::vector<Case> cases() {
        literal(ods(ods_content("<table:table-row>" +
                                string_cell("x", " table:number-columns-repeated=\"4294967295\"") +
                                "</table:table-row>"))),
-       copies("wide.clean.txt", false, 0, wide_row)},
+       copies("wide.clean.txt", false, 0, once)},
       {"OdsRowsAndColumnsRepeatedBeyondTheGrid", "huge.ods",
        literal(ods(ods_content("<table:table-row table:number-rows-repeated=\"18446744073709551615\">" +
                                string_cell("x", " table:number-columns-repeated=\"1000000000\"") +
                                "</table:table-row>"))),
-       copies("huge.clean.txt", false, 0, "")},
+       copies("huge.clean.txt", false, 0, once)},
       {"OdsContentBomb", "bomb.ods",
        [] {
          const std::string content = ods_content("<table:table-row>" + string_cell("ann@example.com") +
@@ -535,7 +535,7 @@ TEST_P(MalformedInput, EndsInItsMessageOrItsCopy) {
   const Json args{{"path", path.string()}, {"sensitivity", 50u}, {"mode", "mask"}, {"customPatterns", Json::array()}};
   std::optional<CommandReply> answer;
   const auto started = std::chrono::steady_clock::now();
-  dispatcher.dispatch("clean_file", args, [&answer](CommandReply reply) { answer = std::move(reply); });
+  answer = testing_commands::dispatch_and_wait(dispatcher, "clean_file", args);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   RecordProperty("seconds", std::to_string(seconds));
   ASSERT_TRUE(answer.has_value());

@@ -77,6 +77,20 @@ TEST(ZipArchive, Errors) {
   EXPECT_EQ(too_large.error(), "zeros.xml is larger than 1 MiB unpacked");
   EXPECT_TRUE(bomb->read(0, 2u << 20).ok());
 
+  // Entries each within their own limit but together past the archive's
+  // budget: the read that would cross it is refused.
+  auto several = ZipWriter::create();
+  ASSERT_TRUE(several.ok());
+  for (const char* name : {"a.xml", "b.xml", "c.xml"}) {
+    ASSERT_TRUE(several->add(name, std::string(600u << 10, '0'), {}).ok());
+  }
+  auto budgeted = ZipArchive::open_bytes(*several->finish(), 1u << 20);
+  ASSERT_TRUE(budgeted.ok());
+  EXPECT_TRUE(budgeted->read(0).ok());
+  auto over = budgeted->read(1);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error(), "the package unpacks to more than 1 MiB");
+
   // A damaged deflate stream.
   std::string bytes = read_bytes(fixture("people.xlsx"));
   auto intact = ZipArchive::open_bytes(bytes);

@@ -29,9 +29,9 @@ TEST(InterfacePage, OnlyOurSchemeAndHost) {
 }
 
 TEST(OpenRules, OnlyWebMailAndPhoneAddresses) {
-  // Credentials in an address are handed over with it, as the page gave them.
   for (const char* url : {"https://example.com/x", "http://localhost:8080", "HTTPS://EXAMPLE.COM", "hTtP://a.b/",
-                          "mailto:a@b.co", "tel:+15551234567", "https://user:pw@example.com/%20x"}) {
+                          "mailto:a@b.co", "tel:+15551234567", "https://example.com/a@b?c=d@e#f@g",
+                          "mailto:a@b.co?subject=Hi&body=attached%20file", "mailto:a@b.co?cc=c@d.co"}) {
     EXPECT_TRUE(is_openable_url(url)) << url;
   }
   for (const std::string& url :
@@ -39,7 +39,13 @@ TEST(OpenRules, OnlyWebMailAndPhoneAddresses) {
         "data:text/html,<script>x</script>"s, "quillet://localhost/"s, "ftp://example.com"s, ""s, "http:/x"s,
         "httpx://y"s, " https://example.com"s, "https://example.com/a b"s, "https://example.com/\n--x"s,
         "https://example.com\t"s, "https://example.com\x7f"s, "https://example.com\0@evil"s,
-        "mailto:a@b.co\r\nBcc: c@d.co"s}) {
+        "mailto:a@b.co\r\nBcc: c@d.co"s,
+        // A login in the address, or one that disguises where it leads.
+        "https://user:pw@example.com/%20x"s, "https://bank.example@evil.example/"s, "HTTP://u@h"s,
+        "https://a@b\\c.example/"s,
+        // Mail programs attach local files named by these fields.
+        "mailto:a@b.co?attach=/etc/passwd"s, "mailto:a@b.co?subject=x&Attachment=~/.ssh/id_rsa"s,
+        "MAILTO:a@b.co?%61ttach=/etc/passwd"s, "mailto:a@b.co?body=x&ATTACH"s}) {
     EXPECT_FALSE(is_openable_url(url)) << url;
   }
 }

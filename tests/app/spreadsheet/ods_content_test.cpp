@@ -77,7 +77,9 @@ TEST(OdsContent, RepeatsCoveredCellsAndTrailingEmpties) {
   EXPECT_EQ(sheet_texts(rows), std::vector<std::string>{"T:m\t\t1\t1\nc\t\t\t\nc\t\t\t\n"});
 }
 
-TEST(OdsContent, AbsurdRepeatCountsFailTheSheetNotTheMachine) {
+// A count past any real sheet lays its row or cell out once: the text is
+// kept (a copy without it would look clean) without copying it billions of times.
+TEST(OdsContent, AbsurdRepeatCountsKeepTheirTextOnce) {
   const std::string tables =
       R"(<table:table table:name="Huge"><table:table-row table:number-rows-repeated="4000000000">)"
       R"(<table:table-cell office:value-type="string" table:number-columns-repeated="4000000000"><text:p>x</text:p></table:table-cell>)"
@@ -86,8 +88,7 @@ TEST(OdsContent, AbsurdRepeatCountsFailTheSheetNotTheMachine) {
       R"(<table:table-row><table:table-cell office:value-type="string"><text:p>y</text:p></table:table-cell></table:table-row></table:table>)"
       R"(<table:table table:name="Fine"><table:table-row><table:table-cell office:value-type="string"><text:p>z</text:p></table:table-cell></table:table-row></table:table>)";
   EXPECT_EQ(sheet_texts(tables),
-            (std::vector<std::string>{"Huge:ERROR the sheet's used range is too large (16777216 rows by 65536 columns)",
-                                      "Far:ERROR a cell lies beyond the last row a sheet can have", "Fine:z\n"}));
+            (std::vector<std::string>{"Huge:x\n", "Far:y\n", "Fine:z\n"}));
 }
 
 TEST(OdsContent, MalformedXmlIsAnError) {

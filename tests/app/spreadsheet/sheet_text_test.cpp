@@ -117,6 +117,29 @@ TEST(SheetText, UnreadableSheetsLeaveNoTrace) {
   EXPECT_EQ(*text, "# One\nv\n\n# Empty\n\n");
 }
 
+// A sheet refused for its size may hold text: leaving it out would give a
+// copy that looks clean, so the whole text is refused.
+TEST(SheetText, OversizedSheetsAreRefusedNotLeftOut) {
+  class FarWorkbook final : public Workbook {
+   public:
+    const std::vector<std::string>& sheet_names() const override { return names_; }
+    core::Result<SheetRange> sheet_range(std::size_t) override {
+      std::vector<RowRun> rows;
+      rows.push_back(RowRun{0, 1, {CellRun{0, 1, std::string("ann@example.com")}}});
+      rows.push_back(RowRun{1, 1, {CellRun{65535, 1, std::string("x")}}});
+      rows.push_back(RowRun{1000, 1, {CellRun{0, 1, std::string("y")}}});
+      return make_range(std::move(rows));
+    }
+
+   private:
+    std::vector<std::string> names_{"Far"};
+  };
+  FarWorkbook workbook;
+  auto text = workbook_text(workbook);
+  ASSERT_FALSE(text.ok());
+  EXPECT_EQ(text.error(), "sheet Far: the sheet's used range is too large (1001 rows by 65536 columns)");
+}
+
 // Repeats can make a small range stand for a great deal of text.
 TEST(SheetText, TextPastTheLimitIsRefused) {
   class RepeatedWorkbook final : public Workbook {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,13 +36,39 @@ inline constexpr std::size_t FINDING_TYPE_COUNT = 12;
 // The name a type is written with wherever a finding is serialized: "EMAIL", "CREDIT_CARD", ...
 std::string_view finding_type_name(FindingType type);
 
+// The label of the custom pattern a finding came from. Every finding of one
+// pattern shares a single copy of the label: a pattern that matches at every
+// character of a long text must not copy a long label that many times.
+// Compares by the label's text. Immutable, so safe to share across threads.
+class CustomLabel {
+ public:
+  CustomLabel() = default;
+  CustomLabel(std::nullopt_t) {}
+  CustomLabel(std::optional<std::string> text)
+      : text_(text ? std::make_shared<const std::string>(std::move(*text)) : nullptr) {}
+  explicit CustomLabel(std::shared_ptr<const std::string> shared) : text_(std::move(shared)) {}
+
+  bool has_value() const { return text_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+  const std::string& operator*() const { return *text_; }
+  const std::string* operator->() const { return text_.get(); }
+
+  friend bool operator==(const CustomLabel& a, const CustomLabel& b) {
+    return a.has_value() == b.has_value() && (!a.has_value() || *a.text_ == *b.text_);
+  }
+  friend bool operator==(const CustomLabel& a, std::string_view b) { return a.has_value() && *a.text_ == b; }
+
+ private:
+  std::shared_ptr<const std::string> text_;
+};
+
 // One detection. The matched value is not stored: it is text[start, end).
 struct Finding {
   FindingType type = FindingType::EMAIL;
   std::uint64_t start = 0;
   std::uint64_t end = 0;
   // Present exactly when type is CUSTOM: the label of the pattern that matched, verbatim.
-  std::optional<std::string> custom_label;
+  CustomLabel custom_label;
   // The provider whose token format matched ("GitHub", "OpenAI"...), empty
   // when the finding is not a known provider's token. Views a static string.
   std::string_view provider = {};

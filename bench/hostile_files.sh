@@ -1,0 +1,68 @@
+#!/bin/bash
+# Peak memory and time of clean_file on hostile inputs, generated here into
+# a scratch folder (never committed). Prints figures; never passes or fails.
+# Usage: bench/hostile_files.sh [build-dir]
+set -u
+BUILD=${1:-build}
+INVOKE=$(realpath "$BUILD/quillet-invoke")
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+PY=/usr/bin/python3
+
+"$PY" - "$WORK" <<'PYEOF'
+import sys, zipfile, zlib, os
+work = sys.argv[1]
+# A DOCX-shaped package: 8 entries of 400 MiB of zeros each.
+with zipfile.ZipFile(os.path.join(work, "zeros.docx"), "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("[Content_Types].xml", "<Types/>")
+    z.writestr("word/document.xml", '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>ann@example.com</w:t></w:r></w:p></w:body></w:document>')
+    chunk = b"0" * (1 << 20)
+    for i in range(8):
+        with z.open(f"word/media/zeros{i}.bin", "w") as f:
+            for _ in range(400):
+                f.write(chunk)
+# An ODS whose one string cell repeats 2^31 rows.
+content = ('<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+           'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">'
+           '<office:body><office:spreadsheet><table:table table:name="S"><table:table-row table:number-rows-repeated="2147483648">'
+           '<table:table-cell office:value-type="string"><text:p>ann@example.com</text:p></table:table-cell>'
+           '</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>')
+with zipfile.ZipFile(os.path.join(work, "repeat.ods"), "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet", zipfile.ZIP_STORED)
+    z.writestr("content.xml", content)
+# A PDF whose content stream inflates to 3 GiB.
+comp = zlib.compressobj(9)
+data = b""
+block = b" " * (1 << 20)
+for _ in range(3072):
+    data += comp.compress(block)
+data += comp.flush()
+objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+        b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream"]
+out = b"%PDF-1.4\n"
+offsets = []
+for i, o in enumerate(objs, 1):
+    offsets.append(len(out))
+    out += b"%d 0 obj\n" % i + o + b"\nendobj\n"
+xref = len(out)
+out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
+for off in offsets:
+    out += b"%010d 00000 n \n" % off
+out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
+open(os.path.join(work, "inflate.pdf"), "wb").write(out)
+# 200 MB of text with an address every few kilobytes.
+with open(os.path.join(work, "large.txt"), "w") as f:
+    line = "lorem ipsum dolor sit amet " * 30 + "\n"
+    for i in range(200 * 1024 * 1024 // (len(line) * 10)):
+        f.write(line * 9 + f"write to ann{i}@example.com now\n")
+PYEOF
+
+for file in zeros.docx repeat.ods inflate.pdf large.txt; do
+  args="{\"path\":\"$WORK/$file\",\"sensitivity\":50,\"mode\":\"mask\",\"customPatterns\":[]}"
+  size=$(stat -c %s "$WORK/$file")
+  /usr/bin/time -o "$WORK/time" -f "%e %M" "$INVOKE" clean_file "$args" >"$WORK/answer" 2>/dev/null
+  read -r seconds kib < <(tail -1 "$WORK/time")
+  printf '%-12s %12s bytes  %8s s  peak %6d MiB  %s\n' "$file" "$size" "$seconds" "$((kib / 1024))" "$(head -c 160 "$WORK/answer")"
+  rm -f "$WORK"/*.clean.*
+done

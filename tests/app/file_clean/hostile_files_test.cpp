@@ -1,0 +1,168 @@
+// Files and names set up as an attacker would: links, FIFOs and devices at
+// the source or at the copy's name, and small files that unpack to
+// gigabytes. Each must end at once in a clear message or a sound copy;
+// no other file may change, and a refusal writes nothing at all.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/file_clean/clean_file.hpp"
+#include "tests/support/test_files.hpp"
+
+namespace quillet {
+namespace {
+
+using testing_files::read_bytes;
+using testing_files::TempDir;
+using testing_files::write_bytes;
+
+// What stands at each name in a folder: kind and, for files, content; for
+// links, their target.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot(const std::filesystem::path& folder) {
+  Snapshot names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    struct stat info {};
+    ::lstat(entry.path().c_str(), &info);
+    std::string what;
+    if (S_ISLNK(info.st_mode)) {
+      what = "link to " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (S_ISREG(info.st_mode)) {
+      what = "file " + std::to_string(info.st_ino) + ": " + read_bytes(entry.path());
+    } else if (S_ISFIFO(info.st_mode)) {
+      what = "fifo";
+    } else {
+      what = "other";
+    }
+    names[entry.path().filename().string()] = what;
+  }
+  return names;
+}
+
+struct Attack {
+  const char* name;
+  // Lays out the folder and answers the path to clean.
+  std::function<std::filesystem::path(const std::filesystem::path& folder, const std::filesystem::path& outside)> setup;
+  std::optional<std::string> error;  // the refusal, or nothing when a copy is made
+  const char* copy = nullptr;        // the copy's name when one is made
+};
+
+const std::string SECRET_TEXT = "mail ann@example.com\n";
+const std::string CLEANED_TEXT = "mail [Masked_Email_1]\n";
+const std::string PRECIOUS = "someone else's file\n";
+
+std::filesystem::path notes(const std::filesystem::path& folder) {
+  write_bytes(folder / "notes.txt", SECRET_TEXT);
+  return folder / "notes.txt";
+}
+
+const Attack ATTACKS[] = {
+    {"SymlinkAtTheCopysName",
+     [](const auto& folder, const auto& outside) {
+       write_bytes(outside / "precious.txt", PRECIOUS);
+       std::filesystem::create_symlink(outside / "precious.txt", folder / "notes.clean.txt");
+       return notes(folder);
+     },
+     std::nullopt, "notes.clean.txt"},
+    {"DanglingSymlinkAtTheCopysName",
+     [](const auto& folder, const auto& outside) {
+       std::filesystem::create_symlink(outside / "planted.txt", folder / "notes.clean.txt");
+       return notes(folder);
+     },
+     std::nullopt, "notes.clean.txt"},
+    {"HardLinkAtTheCopysName",
+     [](const auto& folder, const auto& outside) {
+       write_bytes(outside / "precious.txt", PRECIOUS);
+       std::filesystem::create_hard_link(outside / "precious.txt", folder / "notes.clean.txt");
+       return notes(folder);
+     },
+     std::nullopt, "notes.clean.txt"},
+    {"FifoAtTheCopysName",
+     [](const auto& folder, const auto&) {
+       ::mkfifo((folder / "notes.clean.txt").c_str(), 0600);
+       return notes(folder);
+     },
+     std::nullopt, "notes.clean.txt"},
+    {"FifoAsTheSource",
+     [](const auto& folder, const auto&) {
+       ::mkfifo((folder / "notes.txt").c_str(), 0600);
+       return folder / "notes.txt";
+     },
+     "couldn't read this file as text (notes.txt is a FIFO, not a regular file). quillet can clean plain "
+     "text/code files, PDF, DOCX, XLSX/XLSM, legacy XLS, and ODS spreadsheets."},
+    {"FifoAsADocument",
+     [](const auto& folder, const auto&) {
+       ::mkfifo((folder / "report.docx").c_str(), 0600);
+       return folder / "report.docx";
+     },
+     "couldn't read DOCX: report.docx is a FIFO, not a regular file"},
+    {"FifoAsAPdf",
+     [](const auto& folder, const auto&) {
+       ::mkfifo((folder / "report.pdf").c_str(), 0600);
+       return folder / "report.pdf";
+     },
+     "couldn't read PDF: report.pdf is a FIFO, not a regular file"},
+    {"LinkToADeviceAsTheSource",
+     [](const auto& folder, const auto&) {
+       std::filesystem::create_symlink("/dev/zero", folder / "zero.txt");
+       return folder / "zero.txt";
+     },
+     "couldn't read this file as text (zero.txt is a device, not a regular file). quillet can clean plain "
+     "text/code files, PDF, DOCX, XLSX/XLSM, legacy XLS, and ODS spreadsheets."},
+    {"HardLinkFromTheCopysNameToTheSource",
+     [](const auto& folder, const auto&) {
+       const auto path = notes(folder);
+       std::filesystem::create_hard_link(path, folder / "notes.clean.txt");
+       return path;
+     },
+     "the copy's name {folder}/notes.clean.txt leads to the file being cleaned"},
+};
+
+class HostileFiles : public testing::TestWithParam<Attack> {};
+
+TEST_P(HostileFiles, EndInAMessageOrASoundCopyAndTouchNothingElse) {
+  const Attack& attack = GetParam();
+  TempDir folder, outside;
+  const auto path = attack.setup(folder.path(), outside.path());
+  Snapshot before = snapshot(folder.path());
+  const Snapshot outside_before = snapshot(outside.path());
+
+  auto result = clean_file(path, 50, core::RedactionMode::Mask, {}, available_cleaners());
+
+  EXPECT_EQ(snapshot(outside.path()), outside_before);
+  Snapshot after = snapshot(folder.path());
+  if (attack.error) {
+    ASSERT_FALSE(result.ok());
+    std::string expected = *attack.error;
+    if (const auto at = expected.find("{folder}"); at != std::string::npos) {
+      expected.replace(at, 8, folder.path().string());
+    }
+    EXPECT_EQ(result.error(), expected);
+    EXPECT_EQ(after, before);  // nothing written, not even a temporary file
+    return;
+  }
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result->output_path, folder / attack.copy);
+  struct stat info {};
+  ASSERT_EQ(::lstat(result->output_path.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_nlink, 1u);
+  EXPECT_EQ(read_bytes(result->output_path), CLEANED_TEXT);
+  // Apart from the copy, the folder holds what it held.
+  before.erase(attack.copy);
+  after.erase(attack.copy);
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFiles, testing::ValuesIn(ATTACKS),
+                         [](const testing::TestParamInfo<Attack>& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace quillet
