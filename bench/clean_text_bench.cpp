@@ -26,6 +26,10 @@ void BM_CleanText(benchmark::State& state) {
   const std::vector<quillet::core::CustomPattern> none;
   const auto& patterns = with_custom ? THREE_PATTERNS : none;
   const std::string& text = corpus();
+  // The patterns and the prefilter are built on the first scan of the
+  // process; that is start-up, not throughput.
+  benchmark::DoNotOptimize(quillet::core::clean_text("", sensitivity, quillet::core::RedactionMode::Mask, {},
+                                                      quillet::core::TokenKey{}));
   std::size_t findings = 0;
   for (auto _ : state) {
     auto result = quillet::core::clean_text(text, sensitivity, quillet::core::RedactionMode::Mask, patterns, quillet::core::TokenKey{});

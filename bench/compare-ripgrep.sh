@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Scans the benchmark corpus with quillet's clean_text at High and with
-# ripgrep counting the same ten patterns, and prints both throughputs and
-# their ratio. Prints figures; never passes or fails on them.
+# Scans the benchmark corpus with quillet's clean_text at High (the mended
+# detectors and the whole token catalogue) and with ripgrep counting the ten
+# patterns the scanner began with (rg -U -c), in the same run, and prints
+# both throughputs and their ratio. Prints figures; never passes or fails.
 #
 # usage: bench/compare-ripgrep.sh [BUILD_DIR]
 set -euo pipefail
@@ -28,7 +29,7 @@ PY
 )
 
 # Multi-line mode so [\s\S]*? and \s may cross lines, as they do in quillet.
-rg_args=(--multiline --count-matches --no-config -f "$out/patterns.txt" "$out/corpus.txt")
+rg_args=(-U -c --no-config -f "$out/patterns.txt" "$out/corpus.txt")
 best_ns=
 for _ in 1 2 3 4 5; do
   start=$(date +%s%N)
@@ -38,7 +39,7 @@ for _ in 1 2 3 4 5; do
 done
 rg_mbs=$(python3 -c "print('%.1f' % ($bytes / ($best_ns / 1e9) / 1e6))")
 
-echo "corpus: $bytes bytes, $(wc -l <"$out/patterns.txt") patterns; rg counted $matches matches"
-echo "quillet clean_text (High, no custom patterns): $quillet_mbs MB/s"
-echo "ripgrep --multiline --count-matches:          $rg_mbs MB/s"
+echo "corpus: $bytes bytes; rg: $(wc -l <"$out/patterns.txt") patterns, $matches matching lines"
+echo "quillet clean_text (High, catalogue + detectors, no custom patterns): $quillet_mbs MB/s"
+echo "ripgrep -U -c (the first ten patterns):                             $rg_mbs MB/s"
 python3 -c "print('ratio quillet/ripgrep: %.2f' % ($quillet_mbs / $rg_mbs))"

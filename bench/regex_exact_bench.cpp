@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "corpus.hpp"
+#include "builtin_pattern.hpp"
 #include "quillet/core/detect.hpp"
 #include "regex/exact_compiler.hpp"
 #include "regex/exact_matcher.hpp"

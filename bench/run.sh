@@ -6,6 +6,8 @@ build=${1:-build}
 here=$(dirname "$0")
 "$build/bench/clean_text_bench"
 "$build/bench/regex_exact_bench"
+"$build/bench/recall"
+"$build/bench/false_alarms"
 "$build/bench/extract_bench"
 "$here/compare-ripgrep.sh" "$build"
 "$here/document_clean.sh" "$build"

@@ -15,6 +15,9 @@ BUILD_PACKAGES=(
   cmake
   pkg-config
   libre2-dev
+  # the engine: one pass over the text for every pattern, phone numbers
+  libvectorscan-dev
+  libphonenumber-dev
   libicu-dev
   nlohmann-json3-dev
   libbrotli-dev

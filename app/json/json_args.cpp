@@ -189,6 +189,7 @@ Json finding_to_json(const core::Finding& finding) {
   out["start"] = finding.start;
   out["end"] = finding.end;
   if (finding.custom_label) out["customLabel"] = *finding.custom_label;
+  if (!finding.provider.empty()) out["provider"] = std::string(finding.provider);
   return out;
 }
 

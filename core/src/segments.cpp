@@ -27,6 +27,7 @@ std::string_view mask_name(FindingType type) {
     case FindingType::PRIVATE_KEY: return "HIDDEN_PRIVATE_KEY";
     case FindingType::SECRET: return "HIDDEN_SECRET";
     case FindingType::CUSTOM: return "Masked_Custom";
+    case FindingType::IBAN: return "Masked_IBAN";
   }
   return "Masked_Custom";
 }

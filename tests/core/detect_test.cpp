@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         DetectorCase{"phone mixed separators", "555\n123.4567", 50, {{T::PHONE, "555\n123.4567"}}},
         DetectorCase{"ten bare digits are no phone", "5551234567", 66, {}},
         DetectorCase{"ssn", "ssn 123-45-6789", 34, {{T::SSN, "123-45-6789"}}},
-        DetectorCase{"credential below high", "password: abcdEFGH123456", 66, {}},
+        DetectorCase{"credential below medium", "password: abcdEFGH123456", 33, {}},
+        DetectorCase{"credential at medium", "password: abcdEFGH123456", 34,
+                     {{T::CREDENTIAL, "abcdEFGH123456"}}},
         DetectorCase{"credential covers the value only", "password: abcdEFGH123456", 67,
                      {{T::CREDENTIAL, "abcdEFGH123456"}}},
         DetectorCase{"credential plural any case", "PASSWORDS=\"abcdefghij\"", 67,
@@ -100,9 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         DetectorCase{"two private keys", PEM_1 + "\ntext\n" + PEM_2, 34,
                      {{T::PRIVATE_KEY, PEM_1}, {T::PRIVATE_KEY, PEM_2}}},
         DetectorCase{"begin without end", "-----BEGIN PRIVATE KEY-----\nMIIE\n", 34, {}},
-        DetectorCase{"pgp block is no private key",
+        DetectorCase{"pgp block is a private key of its own row",
                      "-----BEGIN PGP PRIVATE KEY BLOCK-----\nx\n-----END PGP PRIVATE KEY BLOCK-----",
-                     34, {}},
+                     34,
+                     {{T::PRIVATE_KEY,
+                       "-----BEGIN PGP PRIVATE KEY BLOCK-----\nx\n-----END PGP PRIVATE KEY BLOCK-----"}}},
         DetectorCase{"card plain", "4111111111111111", 34, {{T::CREDIT_CARD, "4111111111111111"}}},
         DetectorCase{"card spaced", "4111 1111 1111 1111", 34, {{T::CREDIT_CARD, "4111 1111 1111 1111"}}},
         DetectorCase{"card hyphenated", "4111-1111-1111-1111", 34, {{T::CREDIT_CARD, "4111-1111-1111-1111"}}},
@@ -198,7 +202,7 @@ TEST(ScanText, CustomPatternsUseUnicodeClasses) {
 }
 
 TEST(Detectors, TableRowsAreAsDocumented) {
-  ASSERT_EQ(std::size(DETECTORS), 10u);
+  ASSERT_EQ(std::size(DETECTORS), 17u);
   const T order[] = {T::EMAIL, T::API_KEY, T::PHONE,      T::SSN,         T::JWT,
                      T::CREDIT_CARD, T::IP_ADDRESS, T::PRIVATE_KEY, T::CREDENTIAL, T::SECRET};
   for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(DETECTORS[i].type, order[i]) << i;
@@ -206,7 +210,7 @@ TEST(Detectors, TableRowsAreAsDocumented) {
             "Three base64url segments separated by dots \xE2\x80\x94 near-zero false-positive rate.");
   EXPECT_EQ(DETECTORS[8].label, "Labeled Credential");
   EXPECT_EQ(DETECTORS[8].group, 1u);
-  EXPECT_EQ(DETECTORS[9].validator, &has_digit_and_letter);
+  EXPECT_EQ(DETECTORS[9].validator, &looks_random);
   EXPECT_EQ(DETECTORS[9].confidence, Confidence::Low);
 }
 

@@ -213,6 +213,7 @@ class LiveSanitizingTests(InterfaceCase):
             ("write to a@b.co, c@d.org or e@f.net, key sk-live-abcdef123456",
              ["Email Address × 3", "API Key / Token × 1"]),
             ("call 555-123-4567 from 10.0.0.1", ["Phone Number × 1", "IP Address × 1"]),
+            ("push with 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 today", ["API Key / Token × 1 (GitHub)"]),
             ("nothing to see here", []),
             ("", []),
         ]
@@ -263,14 +264,15 @@ class LiveSanitizingTests(InterfaceCase):
         wait_for(lambda: get_clipboard() == f"mail {token('a@b.co')}", what="the shortcut to tokenize")
 
     def test_moving_the_slider_remembers_each_value_and_scans_once_it_stops(self):
-        text = "password: abcdefghij12 from a@b.co"
+        # A random-looking secret is found at High only.
+        text = "ref Xk9fQ2pLw8ZrT4vNbY7mJs1H from a@b.co"
         self.assertEqual(self.enter(text)["chips"], ["Email Address × 1"])
         self.record()
         self.driver.send_keys(self.driver.find("input[type=range]"), ARROW_RIGHT * 10)
         page = self.settled_on(text=text, sensitivity=70)
         recorded = self.recorded()
         self.assertEqual(page["sensitivity"], "70")
-        self.assertEqual(page["chips"], ["Labeled Credential × 1", "Email Address × 1"])
+        self.assertEqual(page["chips"], ["High-Entropy Secret × 1", "Email Address × 1"])
         self.assertEqual(page["output"], self.sanitize(text, sensitivity=70)["sanitized"])
         self.assertEqual([c["args"] for c in recorded["calls"] if c["cmd"] == "remember_settings"],
                          [{"sensitivity": value, "mode": "mask"} for value in range(61, 71)])
@@ -348,7 +350,7 @@ class StorageAndThemeTests(InterfaceCase):
 
 
 class NavigationAndHelpTests(InterfaceCase):
-    def test_help_has_six_open_boxes_naming_this_machine_and_build(self):
+    def test_help_has_seven_open_boxes_naming_this_machine_build_and_what_is_detected(self):
         self.press("Help")
         page = self.snapshot()
         self.assertEqual(page["view"], "Help")
@@ -359,6 +361,7 @@ class NavigationAndHelpTests(InterfaceCase):
         self.assertEqual([(b["title"], b["open"]) for b in boxes], [
             ("Disclaimer — please read", True),
             ("Sanitize — cleaning a prompt before you send it", True),
+            ("What quillet detects", True),
             ("Clean Clipboard Now", True),
             ("Clean a File", True),
             ("Regex Builder — catching things specific to you", True),
@@ -366,8 +369,10 @@ class NavigationAndHelpTests(InterfaceCase):
         ])
         agent = self.driver.execute("return navigator.userAgent")
         shortcut = "Cmd+Shift+V" if any(d in agent for d in ("Mac", "iPhone", "iPad", "iPod")) else "Ctrl+Shift+V"
-        self.assertIn(f"keyboard shortcut {shortcut}, which works from anywhere", boxes[2]["body"])
-        self.assertIn(f"which fetches {UPDATE_HOST} to see if a newer version exists", boxes[5]["body"])
+        self.assertIn(f"keyboard shortcut {shortcut}, which works from anywhere", boxes[3]["body"])
+        self.assertIn(f"which fetches {UPDATE_HOST} to see if a newer version exists", boxes[6]["body"])
+        for detected in ("IBANs", "IPv4 and IPv6", "GitHub", "OpenAI", "Stripe"):
+            self.assertIn(detected, boxes[2]["body"])
         self.assertTrue(boxes[0]["body"].strip())
         self.assertIn("[HIDDEN_API_KEY_1]", boxes[1]["body"])
         self.assertIn("[TOKEN_", boxes[1]["body"])

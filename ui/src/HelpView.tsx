@@ -1,3 +1,4 @@
+import { DETECTED_KINDS, DETECTED_PROVIDERS } from "./detected";
 import { Disclosure } from "./Disclosure";
 import type { View } from "./Header";
 
@@ -49,6 +50,18 @@ export function HelpView({ shortcut, updateHost, onView }: HelpViewProps) {
           <button type="button" class="button accent-button" onClick={() => onView("sanitize")}>
             Go to Sanitize →
           </button>
+        </Disclosure>
+
+        <Disclosure title="What quillet detects">
+          <ul class="help-list">
+            {DETECTED_KINDS.map((kind) => (
+              <li key={kind}>{kind}</li>
+            ))}
+          </ul>
+          <p>
+            <b>Providers whose keys and tokens are recognised:</b> {DETECTED_PROVIDERS.join(", ")}. Placeholders
+            such as <code>xxxx</code>, <code>&lt;your-token&gt;</code> or <code>${"{TOKEN}"}</code> are left alone.
+          </p>
         </Disclosure>
 
         <Disclosure title="Clean Clipboard Now">

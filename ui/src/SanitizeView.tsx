@@ -1,6 +1,6 @@
 import type { ComponentChildren } from "preact";
 import type { RedactionMode, SanitizeResult } from "./bridge";
-import { findingChips } from "./findings";
+import { chipText, findingChips } from "./findings";
 import { customPatternLine, largeTextNote } from "./messages";
 
 const MODES: readonly RedactionMode[] = ["mask", "tokenize", "remove"];
@@ -127,7 +127,7 @@ export function SanitizeView(props: SanitizeViewProps) {
         ) : (
           chips.map((chip) => (
             <span key={chip.label} class="chip">
-              {chip.label} × {chip.count}
+              {chipText(chip)}
             </span>
           ))
         )}

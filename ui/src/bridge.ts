@@ -16,7 +16,8 @@ export type FindingType =
   | "IP_ADDRESS"
   | "PRIVATE_KEY"
   | "SECRET"
-  | "CUSTOM";
+  | "CUSTOM"
+  | "IBAN";
 
 /** 0 to 100; the native side reads it as an unsigned byte, so send an integer. */
 export type Sensitivity = number;
@@ -31,6 +32,8 @@ export interface Finding {
   end: number;
   /** Set on CUSTOM findings: the label of the pattern that matched. */
   customLabel?: string;
+  /** Set when the finding is a known provider's token: "GitHub", "OpenAI"... */
+  provider?: string;
 }
 
 export interface CustomPattern {

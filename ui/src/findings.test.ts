@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Finding, FindingType } from "./bridge";
-import { findingChips } from "./findings";
+import { chipText, findingChips } from "./findings";
 
 const at = (type: FindingType, start: number, customLabel?: string | null): Finding =>
   ({ type, start, end: start + 1, ...(customLabel !== undefined ? { customLabel } : {}) }) as Finding;
@@ -23,12 +23,13 @@ describe("findingChips", () => {
       (
         [
           "EMAIL", "API_KEY", "PHONE", "CREDENTIAL", "SSN", "JWT",
-          "CREDIT_CARD", "IP_ADDRESS", "PRIVATE_KEY", "SECRET",
+          "CREDIT_CARD", "IP_ADDRESS", "PRIVATE_KEY", "SECRET", "IBAN",
         ] as FindingType[]
       ).map((type, index) => at(type, index)),
       [
         ["Email Address", 1], ["API Key / Token", 1], ["Phone Number", 1], ["Labeled Credential", 1], ["SSN", 1],
         ["JWT", 1], ["Credit Card", 1], ["IP Address", 1], ["Private Key Block", 1], ["High-Entropy Secret", 1],
+        ["IBAN", 1],
       ],
     ],
     [
@@ -48,5 +49,17 @@ describe("findingChips", () => {
     ],
   ])("%s", (_name, findings, expected) => {
     expect(findingChips(findings).map((chip) => [chip.label, chip.count])).toEqual(expected);
+  });
+});
+
+describe("chipText", () => {
+  const key = (start: number, provider?: string): Finding => ({ type: "API_KEY", start, end: start + 1, provider });
+  it.each<[string, Finding[], string[]]>([
+    ["no provider known", [key(0), key(2)], ["API Key / Token × 2"]],
+    ["providers in the order first met, each once", [key(0, "GitHub"), key(2, "OpenAI"), key(4, "GitHub")],
+      ["API Key / Token × 3 (GitHub, OpenAI)"]],
+    ["a key of unknown provider among known ones", [key(0), key(2, "Stripe")], ["API Key / Token × 2 (Stripe)"]],
+  ])("%s", (_name, findings, expected) => {
+    expect(findingChips(findings).map(chipText)).toEqual(expected);
   });
 });

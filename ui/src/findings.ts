@@ -13,6 +13,7 @@ export const FINDING_LABELS: Record<FindingType, string> = {
   PRIVATE_KEY: "Private Key Block",
   SECRET: "High-Entropy Secret",
   CUSTOM: "Custom Pattern",
+  IBAN: "IBAN",
 };
 
 /** A custom finding is named after its pattern, so the user sees their own label. */
@@ -24,14 +25,25 @@ export function findingLabel(finding: Finding): string {
 export interface Chip {
   label: string;
   count: number;
+  /** The providers of the label's tokens, in the order first met; empty when none is known. */
+  providers: string[];
 }
 
 /** Counts per label, in the order each label is first met. */
 export function findingChips(findings: readonly Finding[]): Chip[] {
-  const counts = new Map<string, number>();
+  const chips = new Map<string, Chip>();
   for (const finding of findings) {
     const label = findingLabel(finding);
-    counts.set(label, (counts.get(label) ?? 0) + 1);
+    const chip = chips.get(label) ?? { label, count: 0, providers: [] };
+    chip.count += 1;
+    if (finding.provider && !chip.providers.includes(finding.provider)) chip.providers.push(finding.provider);
+    chips.set(label, chip);
   }
-  return [...counts].map(([label, count]) => ({ label, count }));
+  return [...chips.values()];
+}
+
+/** What a chip says: "API Key / Token × 3 (GitHub, OpenAI)". */
+export function chipText(chip: Chip): string {
+  const providers = chip.providers.length > 0 ? ` (${chip.providers.join(", ")})` : "";
+  return `${chip.label} × ${chip.count}${providers}`;
 }

@@ -4,8 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "regex/pike_vm.hpp"
+#include "regex/exact_vm.hpp"
 #include "regex/text_units.hpp"
+#include "regex/utf8.hpp"
 
 namespace quillet::core::regex {
 
@@ -18,15 +19,16 @@ bool needs_exact_matcher(const ExactProgram& program, const Subject& subject) {
 }
 
 void for_each_exact_match(const ExactProgram& program, std::string_view text, std::size_t groups,
-                          const std::function<void(const MatchGroups&)>& on_match) {
+                          const std::function<void(const MatchGroups&)>& on_match,
+                          const MatchEnds* ends) {
   groups = std::clamp<std::size_t>(groups, 1, program.capture_count + 1);
-  PikeVm vm(program, 2 * groups);
+  ExactVm vm(program, 2 * groups);
   std::vector<std::size_t> slots(2 * groups);
   MatchGroups match(groups);
   std::size_t pos = 0;
   std::optional<std::size_t> previous_end;
   while (pos <= text.size()) {
-    if (!vm.search(text, pos, slots)) break;
+    if (!vm.search(text, pos, slots, ends)) break;
     for (std::size_t i = 0; i < groups; ++i) {
       if (slots[2 * i] == NO_POSITION || slots[2 * i + 1] == NO_POSITION) {
         match[i].reset();

@@ -22,7 +22,9 @@ bool needs_exact_matcher(const ExactProgram& program, const Subject& subject);
 
 // Every match of `program` in `text` in the find-all order Pattern documents,
 // with `groups` groups each (clamped to the program's).
+// With `ends`, searches skip text where no match can start.
 void for_each_exact_match(const ExactProgram& program, std::string_view text, std::size_t groups,
-                          const std::function<void(const MatchGroups&)>& on_match);
+                          const std::function<void(const MatchGroups&)>& on_match,
+                          const MatchEnds* ends = nullptr);
 
 }  // namespace quillet::core::regex

@@ -35,7 +35,7 @@ RE2::Options re2_options() {
   return options;
 }
 
-Result<std::shared_ptr<const Pattern>> build(std::string_view source) {
+Result<std::unique_ptr<Pattern::Impl>> build(std::string_view source) {
   Result<Syntax> syntax = parse(source);
   if (!syntax) return make_error("regex: " + syntax.error());
   Result<std::string> emitted = emit_re2(syntax->root);
@@ -53,13 +53,13 @@ Result<std::shared_ptr<const Pattern>> build(std::string_view source) {
     if (!exact) return make_error("regex: " + exact.error());
     impl->exact = std::move(exact.value());
   }
-  return std::make_shared<const Pattern>(std::move(impl));
+  return impl;
 }
 
 // Walks matches with RE2. The text before `pos` stays in view as context, so
 // ^, \A and \b see what precedes the resumed search.
 void run_re2(const RE2& re2, std::string_view text, std::size_t groups,
-             const std::function<void(const MatchGroups&)>& on_match) {
+             const std::function<void(const MatchGroups&)>& on_match, const MatchEnds* ends) {
   // An empty view may have no data pointer, which RE2 would report as a
   // group that did not take part.
   const char* base = text.data() != nullptr ? text.data() : "";
@@ -69,7 +69,13 @@ void run_re2(const RE2& re2, std::string_view text, std::size_t groups,
   std::size_t pos = 0;
   std::optional<std::size_t> previous_end;
   while (pos <= text.size()) {
-    if (!re2.Match(whole, pos, text.size(), RE2::UNANCHORED, found.data(),
+    std::size_t from = pos;
+    if (ends != nullptr) {
+      const std::optional<std::size_t> skip = ends->search_from(pos);
+      if (!skip) break;
+      from = utf8_char_start(text, *skip, pos);
+    }
+    if (!re2.Match(whole, from, text.size(), RE2::UNANCHORED, found.data(),
                    static_cast<int>(groups))) {
       break;
     }
@@ -95,7 +101,7 @@ void run_re2(const RE2& re2, std::string_view text, std::size_t groups,
 
 }  // namespace
 
-const ExactProgram* Pattern::Impl::rescan_safe_program() const {
+const ExactProgram* Pattern::Impl::exact_program_if_re2_rescans() const {
   std::call_once(rescan_checked_, [this] {
     const ExactProgram* program = exact ? &*exact : nullptr;
     if (program == nullptr) {
@@ -105,14 +111,16 @@ const ExactProgram* Pattern::Impl::rescan_safe_program() const {
       rescan_program_ = std::move(compiled.value());
       program = &*rescan_program_;
     }
-    if (may_rescan_quadratically(*program)) rescan_safe_ = program;
+    if (may_rescan_quadratically(*program)) rescan_fallback_ = program;
   });
-  return rescan_safe_;
+  return rescan_fallback_;
 }
 
 Result<std::shared_ptr<const Pattern>> Pattern::compile(std::string_view source) {
   try {
-    return build(source);
+    Result<std::unique_ptr<Impl>> impl = build(source);
+    if (!impl) return make_error(impl.error());
+    return std::shared_ptr<const Pattern>(new Pattern(std::move(impl.value())));
   } catch (const std::bad_alloc&) {
     return make_error("regex: out of memory while compiling the pattern");
   }
@@ -127,25 +135,26 @@ std::size_t Pattern::capture_count() const { return impl_->syntax.capture_count;
 const std::vector<std::string>& Pattern::group_names() const { return impl_->syntax.group_names; }
 
 void Pattern::for_each_match(const Subject& subject, std::size_t groups,
-                             const std::function<void(const MatchGroups&)>& on_match) const {
+                             const std::function<void(const MatchGroups&)>& on_match,
+                             const MatchEnds* ends) const {
   // The whole match is always reported; groups beyond the pattern's are not.
   const std::size_t wanted = std::clamp<std::size_t>(groups, 1, capture_count() + 1);
 
   // RE2's \b and \B know only ASCII word characters; where that could
   // matter for this text the exact matcher runs instead.
   if (impl_->exact && needs_exact_matcher(*impl_->exact, subject)) {
-    for_each_exact_match(*impl_->exact, subject.text(), wanted, on_match);
+    for_each_exact_match(*impl_->exact, subject.text(), wanted, on_match, ends);
     return;
   }
   // RE2 forgets between searches what the last one found out about the text
   // ahead; for some patterns that makes a walk of a long text quadratic.
   if (subject.text().size() > RESCAN_RISK_MIN_TEXT) {
-    if (const ExactProgram* program = impl_->rescan_safe_program()) {
-      for_each_exact_match(*program, subject.text(), wanted, on_match);
+    if (const ExactProgram* program = impl_->exact_program_if_re2_rescans()) {
+      for_each_exact_match(*program, subject.text(), wanted, on_match, ends);
       return;
     }
   }
-  run_re2(*impl_->re2, subject.text(), wanted, on_match);
+  run_re2(*impl_->re2, subject.text(), wanted, on_match, ends);
 }
 
 }  // namespace quillet::core::regex

@@ -22,14 +22,14 @@ struct Pattern::Impl {
   std::optional<ExactProgram> exact;
 
   // The exact program when walking matches with RE2 could take quadratic
-  // time, or null. Worked out on first use, since most texts are too short
+  // time; null when RE2 is safe. Worked out on first use, since most texts are too short
   // for it to matter and custom patterns are compiled for every call.
-  const ExactProgram* rescan_safe_program() const;
+  const ExactProgram* exact_program_if_re2_rescans() const;
 
  private:
   mutable std::once_flag rescan_checked_;
   mutable std::optional<ExactProgram> rescan_program_;
-  mutable const ExactProgram* rescan_safe_ = nullptr;
+  mutable const ExactProgram* rescan_fallback_ = nullptr;
 };
 
 }  // namespace quillet::core::regex

@@ -47,6 +47,53 @@ class Subject {
   mutable std::optional<bool> non_ascii_word_;
 };
 
+// Where the matches of one pattern can end in one text, as a prefilter pass
+// found them: a superset of the true end positions, kept as sorted ranges.
+// It lets a walk of the matches skip text where no match can start.
+class MatchEnds {
+ public:
+  struct Range {
+    std::size_t first = 0;
+    std::size_t last = 0;  // inclusive
+  };
+
+  MatchEnds() = default;
+  MatchEnds(std::vector<Range> ranges, std::optional<std::size_t> max_match_bytes)
+      : ranges_(std::move(ranges)), max_bytes_(max_match_bytes) {}
+  // For a pattern without a longest match: also where a bounded head that
+  // every match begins with can end, and that head's longest match.
+  void set_head(std::vector<Range> head_ranges, std::size_t max_head_bytes) {
+    head_ranges_ = std::move(head_ranges);
+    max_head_bytes_ = max_head_bytes;
+  }
+
+  bool empty() const { return ranges_.empty(); }
+
+  // The first stretch of positions at or after `pos` where a match may
+  // start: [first, last]; no match starts in [pos, first). nullopt when no
+  // match starts at or after `pos`.
+  struct Starts {
+    std::size_t first = 0;
+    std::size_t last = 0;  // inclusive; SIZE_MAX when unlimited
+  };
+  std::optional<Starts> next_starts(std::size_t pos) const;
+
+  // Where a search for the first match starting at or after `pos` may begin
+  // and still find it.
+  std::optional<std::size_t> search_from(std::size_t pos) const {
+    const std::optional<Starts> starts = next_starts(pos);
+    if (!starts) return std::nullopt;
+    return starts->first;
+  }
+
+ private:
+  friend class PatternSet;
+  std::vector<Range> ranges_;
+  std::optional<std::size_t> max_bytes_;  // nullopt: unbounded
+  std::optional<std::vector<Range>> head_ranges_;
+  std::size_t max_head_bytes_ = 0;
+};
+
 class Pattern {
  public:
   // Compiles `source`. On failure the error names what is wrong with it.
@@ -63,17 +110,21 @@ class Pattern {
   // one character further, and an empty match starting where the previous
   // match ended is not reported. `groups` says how many groups the caller
   // wants (1 = the whole match only, which is the cheapest).
+  // With `ends`, text where no match can start is skipped; the matches
+  // reported are the same.
   void for_each_match(const Subject& subject, std::size_t groups,
-                      const std::function<void(const MatchGroups&)>& on_match) const;
+                      const std::function<void(const MatchGroups&)>& on_match,
+                      const MatchEnds* ends = nullptr) const;
 
   ~Pattern();
   Pattern(const Pattern&) = delete;
   Pattern& operator=(const Pattern&) = delete;
 
   struct Impl;
-  explicit Pattern(std::unique_ptr<Impl> impl);
 
  private:
+  friend class PatternSet;
+  explicit Pattern(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 

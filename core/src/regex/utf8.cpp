@@ -36,4 +36,16 @@ char32_t decode_utf8(std::string_view text, std::size_t& offset) {
   return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
 }
 
+std::size_t utf8_char_start(std::string_view text, std::size_t offset, std::size_t floor) {
+  if (offset >= text.size()) return offset;
+  for (std::size_t back = 1; back <= 3 && offset >= floor + back; ++back) {
+    const std::size_t lead = offset - back;
+    const auto byte = static_cast<unsigned char>(text[lead]);
+    if ((byte & 0xC0) != 0x80) {
+      return utf8_length_at(text, lead) > back ? lead : offset;
+    }
+  }
+  return offset;
+}
+
 }  // namespace quillet::core::regex

@@ -102,15 +102,15 @@ TEST(CleanClipboardFromTray, UsesRememberedSettingsAndNoCustomPatterns) {
   RecordingNotifier notifier;
   LastSettings settings;
 
-  // Fresh start: 50 and mask, so a labelled credential (High only) stays.
-  clipboard.text = "a@b.co password: abcdefghij12";
+  // Fresh start: 50 and mask, so a random-looking secret (High only) stays.
+  clipboard.text = "a@b.co ref Xk9fQ2pLw8ZrT4vNbY7mJs1H";
   clean_clipboard_from_tray(clipboard, notifier, settings);
-  EXPECT_EQ(clipboard.text, "[Masked_Email_1] password: abcdefghij12");
+  EXPECT_EQ(clipboard.text, "[Masked_Email_1] ref Xk9fQ2pLw8ZrT4vNbY7mJs1H");
 
   settings.set({80, core::RedactionMode::Tokenize});
-  clipboard.text = "abc password: abcdefghij12";
+  clipboard.text = "abc ref Xk9fQ2pLw8ZrT4vNbY7mJs1H";
   clean_clipboard_from_tray(clipboard, notifier, settings);
-  EXPECT_EQ(clipboard.text, "abc password: " + core::tokenize_value("abcdefghij12", user_token_key()));
+  EXPECT_EQ(clipboard.text, "abc ref " + core::tokenize_value("Xk9fQ2pLw8ZrT4vNbY7mJs1H", user_token_key()));
 
   EXPECT_EQ(notifier.shown, (Shown{{"quillet", "1 leak cleaned from your clipboard."},
                                    {"quillet", "1 leak cleaned from your clipboard."}}));

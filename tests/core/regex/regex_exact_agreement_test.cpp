@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_pattern.hpp"
 #include "quillet/core/detect.hpp"
 #include "regex_exact_support.hpp"
 

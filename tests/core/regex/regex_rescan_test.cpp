@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_pattern.hpp"
 #include "quillet/core/detect.hpp"
 #include "regex/exact_compiler.hpp"
 #include "regex/parser.hpp"

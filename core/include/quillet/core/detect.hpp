@@ -1,14 +1,12 @@
 // Finding every sensitive span in a text: the built-in detector table and
 // the user's custom patterns, with ordering and overlap removal.
 //
-// The table and its ten patterns are built once, on first use, by whichever
+// The tables and their patterns are built once, on first use, by whichever
 // thread scans first; afterwards they are read-only and scan_text may run on
 // several threads at once.
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,43 +15,23 @@
 
 namespace quillet::core {
 
-namespace regex {
-class Pattern;
-}
-
 enum class Confidence : std::uint8_t { Low, Medium, High };
 
-// A built-in pattern: its source, compiled once per process on first use.
-class BuiltinPattern {
- public:
-  explicit BuiltinPattern(std::string_view source) : source_(source) {}
-  std::string_view source() const { return source_; }
-  // The compiled pattern. A built-in pattern that fails to compile is a
-  // programming error and stops the process.
-  const regex::Pattern& compiled() const;
+// A built-in pattern, compiled once per process (internal to the engine).
+class BuiltinPattern;
 
- private:
-  std::string_view source_;
-  mutable std::once_flag once_;
-  mutable std::shared_ptr<const regex::Pattern> compiled_;
-};
-
-extern const BuiltinPattern EMAIL_RE;
-extern const BuiltinPattern API_KEY_RE;
-extern const BuiltinPattern PHONE_RE;
-extern const BuiltinPattern SSN_RE;
-extern const BuiltinPattern JWT_RE;
-extern const BuiltinPattern CREDIT_CARD_RE;
-extern const BuiltinPattern IP_ADDRESS_RE;
-extern const BuiltinPattern PRIVATE_KEY_RE;
-extern const BuiltinPattern CREDENTIAL_CONTEXT_RE;
-extern const BuiltinPattern GENERIC_SECRET_RE;
-
-// A match counts only when the validator accepts its text.
-using Validator = bool (*)(std::string_view);
+// A match counts only when the validator accepts it. It is given the whole
+// scanned text and the span [start, end) of the match (or of its group), so
+// it may look at what stands around it.
+using Validator = bool (*)(std::string_view text, std::size_t start, std::size_t end);
 
 // Accepts text holding at least one ASCII digit and one ASCII letter.
 bool has_digit_and_letter(std::string_view text);
+
+// Accepts a run that looks random: letters and digits mixed, enough entropy
+// per character, and not an identifier or path made of words, a UUID or a
+// placeholder. The validator of the High-Entropy Secret row.
+bool looks_random(std::string_view text, std::size_t start, std::size_t end);
 
 // One row of the built-in table.
 struct Detector {
@@ -68,10 +46,27 @@ struct Detector {
   Confidence confidence;       // how rarely it fires on harmless text
 };
 
-inline constexpr std::size_t DETECTOR_COUNT = 10;
+inline constexpr std::size_t DETECTOR_COUNT = 17;
 
-// The ten rows in table order; the order decides ties between equal spans.
+// The rows in table order; the order decides ties between equal spans. The
+// first ten are the original detectors; the rest find IPv6 addresses, IBANs,
+// phone numbers of every region, credentials in URLs and command lines, and
+// PGP and PuTTY private keys.
 extern const Detector DETECTORS[DETECTOR_COUNT];
+
+// One provider's token format. Its findings are API_KEY findings that name
+// the provider and cover the whole token. Placeholders never count.
+struct TokenFormat {
+  std::string_view provider;  // "GitHub"
+  std::string_view kind;      // "personal access token"
+  std::string_view pattern;   // in the scanner's dialect
+  SensitivityLevel min_level;  // distinctive prefixes at Low, weaker shapes higher
+  Validator validator;        // checksum or structure; nullptr when the format has none
+  std::size_t group = 0;      // the token's group (0 = the whole match)
+};
+
+// The catalogue of token formats, written from the providers' published formats.
+std::span<const TokenFormat> token_formats();
 
 // Findings of the built-in detectors that the sensitivity allows and of
 // every custom pattern, sorted by start (longer first on equal starts) with

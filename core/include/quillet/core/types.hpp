@@ -28,9 +28,10 @@ enum class FindingType : std::uint8_t {
   PRIVATE_KEY,
   SECRET,
   CUSTOM,
+  IBAN,  // an international bank account number; after CUSTOM so earlier codes stay
 };
 
-inline constexpr std::size_t FINDING_TYPE_COUNT = 11;
+inline constexpr std::size_t FINDING_TYPE_COUNT = 12;
 
 // The name a type is written with wherever a finding is serialized: "EMAIL", "CREDIT_CARD", ...
 std::string_view finding_type_name(FindingType type);
@@ -68,6 +69,9 @@ struct Finding {
   std::uint64_t end = 0;
   // Present exactly when type is CUSTOM: the label of the pattern that matched, verbatim.
   CustomLabel custom_label;
+  // The provider whose token format matched ("GitHub", "OpenAI"...), empty
+  // when the finding is not a known provider's token. Views a static string.
+  std::string_view provider = {};
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };
@@ -82,9 +86,6 @@ struct CustomPattern {
 };
 
 enum class RedactionMode : std::uint8_t { Mask, Remove, Tokenize };
-
-// "mask", "remove", "tokenize".
-std::string_view redaction_mode_name(RedactionMode mode);
 
 // The interface sends 0 to 100; any 8-bit value is accepted.
 using Sensitivity = std::uint8_t;

@@ -1,7 +1,9 @@
-#include "regex/pike_vm.hpp"
+#include "regex/exact_vm.hpp"
 
 #include <algorithm>
 #include <utility>
+
+#include "regex/utf8.hpp"
 
 namespace quillet::core::regex {
 namespace {
@@ -11,7 +13,7 @@ constexpr std::size_t MAX_VISITS_KEPT = std::size_t{1} << 20;
 
 }  // namespace
 
-PikeVm::PikeVm(const ExactProgram& program, std::size_t slot_count)
+ExactVm::ExactVm(const ExactProgram& program, std::size_t slot_count)
     : program_(program),
       slot_count_(slot_count),
       seen_(program.insts.size()),
@@ -26,7 +28,7 @@ PikeVm::PikeVm(const ExactProgram& program, std::size_t slot_count)
   stack_.reserve(program.insts.size() + 1);
 }
 
-PikeVm::Cursor PikeVm::cursor_at(std::string_view text, std::size_t at) const {
+ExactVm::Cursor ExactVm::cursor_at(std::string_view text, std::size_t at) const {
   const bool words = program_.uses_word_boundary;
   const Unit before = unit_before(text, at);
   Cursor cursor;
@@ -39,7 +41,7 @@ PikeVm::Cursor PikeVm::cursor_at(std::string_view text, std::size_t at) const {
   return cursor;
 }
 
-PikeVm::Cursor PikeVm::advance(std::string_view text, const Cursor& cursor) const {
+ExactVm::Cursor ExactVm::advance(std::string_view text, const Cursor& cursor) const {
   Cursor next;
   next.at = cursor.at + cursor.current.length;
   next.current = unit_at(text, next.at);
@@ -52,7 +54,7 @@ PikeVm::Cursor PikeVm::advance(std::string_view text, const Cursor& cursor) cons
 
 // Scalars rather than a Cursor, so the search loop can keep its cursor in
 // registers.
-inline bool PikeVm::may_start_at(std::string_view text, std::size_t at,
+inline bool ExactVm::may_start_at(std::string_view text, std::size_t at,
                                  std::uint32_t context) const {
   if (program_.start_context != 0 && (context & program_.start_context) == 0) return false;
   if (at == 0 || program_.can_start_empty) return true;
@@ -64,8 +66,33 @@ inline bool PikeVm::may_start_at(std::string_view text, std::size_t at,
 // false when there is none. Offset 0 is always tried, since paths behind \A
 // count only there. A byte in first_bytes is never a continuation byte, so
 // the scan stops only where a unit starts.
-bool PikeVm::seek_start(std::string_view text, Cursor& cursor) const {
+bool ExactVm::gate_allows(std::size_t at, std::size_t& next) {
+  if (gate_ == nullptr || (at >= gate_first_ && at <= gate_last_)) return true;
+  const std::optional<MatchEnds::Starts> starts = gate_->next_starts(at);
+  if (!starts) {
+    next = NO_POSITION;
+    return false;
+  }
+  gate_first_ = starts->first;
+  gate_last_ = starts->last;
+  next = starts->first;
+  return starts->first == at;
+}
+
+bool ExactVm::seek_start(std::string_view text, Cursor& cursor) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (;;) {
+    if (!seek_first_byte(text, cursor, bytes)) return false;
+    std::size_t next = 0;
+    if (gate_allows(cursor.at, next)) return true;
+    if (next == NO_POSITION || next >= text.size()) return false;
+    const std::size_t at = utf8_char_start(text, next, cursor.at);
+    if (at == cursor.at) return true;
+    cursor = cursor_at(text, at);
+  }
+}
+
+bool ExactVm::seek_first_byte(std::string_view text, Cursor& cursor, const unsigned char* bytes) const {
   while (!may_start_at(text, cursor.at, cursor.context)) {
     if (cursor.at >= text.size() || program_.anchored) return false;
     if (program_.can_start_empty) {
@@ -80,7 +107,7 @@ bool PikeVm::seek_start(std::string_view text, Cursor& cursor) const {
   return true;
 }
 
-void PikeVm::new_generation() {
+void ExactVm::new_generation() {
   if (++generation_ == 0) {
     std::fill(seen_.begin(), seen_.end(), 0);
     generation_ = 1;
@@ -92,7 +119,7 @@ void PikeVm::new_generation() {
 // scratch_. An instruction already visited at this position is not entered
 // again: the earlier visit had higher priority, and this is what stops a
 // repeat of something empty from looping.
-void PikeVm::add_thread(ThreadList& list, std::uint32_t pc, std::uint32_t context, std::size_t at) {
+void ExactVm::add_thread(ThreadList& list, std::uint32_t pc, std::uint32_t context, std::size_t at) {
   const std::vector<Inst>& insts = program_.insts;
   for (;;) {
     while (seen_[pc] != generation_) {
@@ -132,12 +159,18 @@ void PikeVm::add_thread(ThreadList& list, std::uint32_t pc, std::uint32_t contex
 
 // Every thread stepped after a search's last match ran out without reaching
 // MATCH, and so did all that followed from it.
-void PikeVm::learn_dead_ends() {
+void ExactVm::learn_dead_ends() {
   for (const Visit& visit : since_match_) dead_ends_.add(visit.at, visit.pc);
 }
 
-bool PikeVm::search(std::string_view text, std::size_t from, std::span<std::size_t> slots) {
+bool ExactVm::search(std::string_view text, std::size_t from, std::span<std::size_t> slots,
+                     const MatchEnds* gate) {
   const std::vector<Inst>& insts = program_.insts;
+  if (gate != gate_) {
+    gate_ = gate;
+    gate_first_ = 1;
+    gate_last_ = 0;
+  }
   if (text.data() != dead_ends_text_.data() || text.size() != dead_ends_text_.size()) {
     dead_ends_.clear();
     dead_ends_text_ = text;
@@ -159,7 +192,8 @@ bool PikeVm::search(std::string_view text, std::size_t from, std::span<std::size
       }
       // Started last, so below every thread already running: those began
       // further left.
-      if (may_start_at(text, cursor.at, cursor.context)) {
+      std::size_t next_start = 0;
+      if (may_start_at(text, cursor.at, cursor.context) && gate_allows(cursor.at, next_start)) {
         std::fill(scratch_.begin(), scratch_.end(), NO_POSITION);
         add_thread(*current, program_.start, cursor.context, cursor.at);
       }

@@ -14,23 +14,27 @@
 
 #include "regex/dead_ends.hpp"
 #include "regex/exact_program.hpp"
+#include "regex/regex.hpp"
 #include "regex/text_units.hpp"
 
 namespace quillet::core::regex {
 
 inline constexpr std::size_t NO_POSITION = static_cast<std::size_t>(-1);
 
-class PikeVm {
+class ExactVm {
  public:
   // Tracks capture slots [0, slot_count): 2 per group, the whole match first.
-  PikeVm(const ExactProgram& program, std::size_t slot_count);
+  ExactVm(const ExactProgram& program, std::size_t slot_count);
 
   // The leftmost-first match starting at or after `from`, a unit boundary.
   // On success `slots` (slot_count entries) holds its positions, NO_POSITION
   // for groups that took no part. The text before `from` is context for
   // anchors and word boundaries. Successive searches of the same text share
   // what they learn, so walking its matches from left to right stays linear.
-  bool search(std::string_view text, std::size_t from, std::span<std::size_t> slots);
+  // With `gate`, threads start only where it says a match may start, and the
+  // search jumps over text where none can; the match found is the same.
+  bool search(std::string_view text, std::size_t from, std::span<std::size_t> slots,
+              const MatchEnds* gate = nullptr);
 
  private:
   struct ThreadList {
@@ -59,7 +63,11 @@ class PikeVm {
   Cursor cursor_at(std::string_view text, std::size_t at) const;
   Cursor advance(std::string_view text, const Cursor& cursor) const;
   bool may_start_at(std::string_view text, std::size_t at, std::uint32_t context) const;
-  bool seek_start(std::string_view text, Cursor& cursor) const;
+  bool seek_start(std::string_view text, Cursor& cursor);
+  bool seek_first_byte(std::string_view text, Cursor& cursor, const unsigned char* bytes) const;
+  // Whether `gate_` lets a match start at `at`; sets `next` to the next
+  // position it does (NO_POSITION when none) when it does not.
+  bool gate_allows(std::size_t at, std::size_t& next);
   void add_thread(ThreadList& list, std::uint32_t pc, std::uint32_t context, std::size_t at);
   void new_generation();
 
@@ -80,6 +88,9 @@ class PikeVm {
   std::vector<Visit> since_match_;
   DeadEnds dead_ends_;
   std::string_view dead_ends_text_;
+  const MatchEnds* gate_ = nullptr;
+  std::size_t gate_first_ = 1;  // a stretch [first, last] the gate allows; empty at first
+  std::size_t gate_last_ = 0;
 };
 
 }  // namespace quillet::core::regex

@@ -1,0 +1,117 @@
+// The sources of the built-in detectors' patterns.
+#include <cstdio>
+#include <cstdlib>
+
+#include "builtin_pattern.hpp"
+#include "regex/regex.hpp"
+
+namespace quillet::core {
+
+const regex::Pattern& BuiltinPattern::compiled() const {
+  std::call_once(once_, [this] {
+    auto result = regex::Pattern::compile(source_);
+    if (!result.ok()) {
+      std::fprintf(stderr, "quillet: built-in pattern failed to compile: %s\n",
+                   result.error().c_str());
+      std::abort();
+    }
+    compiled_ = std::move(result.value());
+  });
+  return *compiled_;
+}
+
+// Local parts and domains in any script ("müller@bücher.example"); the
+// top-level domain is letters.
+const BuiltinPattern EMAIL_RE{R"([\w.%+-]+@[\w.-]+\.[^\W\d_]{2,})"};
+
+// Stripe-style keys are joined by underscores in the wild (sk_live_...); the
+// hyphenated form is accepted as well. Every AWS key-id prefix; GitHub's
+// fine-grained tokens; Slack app-level and rotating tokens.
+const BuiltinPattern API_KEY_RE{
+    R"(\b(?:(?:sk|pk|rk)[-_](?:live|test)[-_][A-Za-z0-9]{6,})"
+    R"(|gh[oprsu]_[A-Za-z0-9]{10,})"
+    R"(|github_pat_[A-Za-z0-9_]{22,})"
+    R"(|xox[baprs]-[A-Za-z0-9-]{10,})"
+    R"(|xapp-[A-Za-z0-9-]{10,})"
+    R"(|xoxe(?:\.xox[bp])?-[A-Za-z0-9-]{10,})"
+    R"(|(?:AKIA|ASIA|ABIA|ACCA|AGPA|AIDA|AIPA|ANPA|ANVA|APKA|AROA|ASCA)[A-Z0-9]{16})\b)"};
+
+// US formatting, with the country code when it is written.
+const BuiltinPattern PHONE_RE{
+    R"((?:\+1[\s.-]?)?\(?\b[0-9]{3}\)?[\s.-][0-9]{3}[\s.-][0-9]{4}\b)"};
+
+const BuiltinPattern SSN_RE{R"(\b[0-9]{3}-[0-9]{2}-[0-9]{4}\b)"};
+
+// The signature may be empty or short (unsigned tokens); the validator then
+// asks the header to be JSON.
+const BuiltinPattern JWT_RE{
+    R"(\beyJ[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,}\.(?:[A-Za-z0-9_-]{10,}\b|[A-Za-z0-9_-]*))"};
+
+// Visa, Mastercard (51-55 and 2221-2720), Amex (also in its printed 4-6-5
+// grouping), Discover (6011, 644-649, 65), JCB (3528-3589), UnionPay (62),
+// Diners (14 digits); 16 digits, or 19 written in full.
+const BuiltinPattern CREDIT_CARD_RE{
+    R"re(\b(?:(?:4[0-9]{3}|5[1-5][0-9]{2}|3[47][0-9]{2}|6011)[ -]?[0-9]{4}[ -]?[0-9]{4}[ -]?[0-9]{1,4})re"
+    R"re(|3[47][0-9]{2}[ -]?[0-9]{6}[ -]?[0-9]{5})re"
+    R"re(|3(?:0[0-5]|[689][0-9])[0-9][ -]?[0-9]{6}[ -]?[0-9]{4})re"
+    R"re(|(?:4[0-9]{3}|5[1-5][0-9]{2}|2(?:2[2-9][0-9]|[3-6][0-9]{2}|7[01][0-9]|720))re"
+    R"re(|6(?:011|4[4-9][0-9]|5[0-9]{2}|2[0-9]{2})|35(?:2[89]|[3-8][0-9])))re"
+    R"re((?:[ -]?[0-9]{4}){3}(?:[ -]?[0-9]{3})?)\b)re"};
+
+// Numbers without leading zeros: "01.23.45.67" is a French phone number.
+const BuiltinPattern IP_ADDRESS_RE{
+    R"(\b(?:(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\.){3}(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\b)"};
+
+const BuiltinPattern PRIVATE_KEY_RE{
+    R"(-----BEGIN [A-Z ]*PRIVATE KEY-----[\s\S]*?-----END [A-Z ]*PRIVATE KEY-----)"};
+
+// The keyword may stand inside an identifier (DB_PASSWORD, client_secret,
+// spring.datasource.password, dbPassword): it begins a word or follows an
+// underscore or a lower-case letter. The character before it is matched
+// rather than asserted with \b, which keeps the pattern on RE2; only the
+// value (group 1) becomes the finding. The value runs to the next white
+// space or quote, punctuation included, less trailing punctuation. The
+// short keywords pass, pwd and auth need a colon or an equals sign.
+const BuiltinPattern CREDENTIAL_CONTEXT_RE{
+    R"re((?:(?:(?i:(?:^|\W|_)(?:token|secret|credential|password|passwd|passphrase)re"
+    R"re(|api[_ -]?key|access[_ -]?key|auth[_ -]?key|private[_ -]?key)re"
+    R"re(|kennwort|passwort|mot de passe|contraseña|senha|wachtwoord|lösenord|hasło)s?))re"
+    R"re((?i:[_.-]?(?:key|token|secret|value))?)re"
+    R"re(|[a-z0-9](?:Password|Passwd|Passphrase|Secret|Token|Credential)re"
+    R"re(|ApiKey|AccessKey|AuthKey|PrivateKey)s?(?:Key|Token|Secret|Value)?))re"
+    R"re((?:[\s:=\x22'>]{1,4}|\s(?i:is|ist|est|es)\s))re"
+    R"re(|(?i:(?:^|\W|_)(?:pass|pwd|auth)s?)\s?[:=]\s?[\x22']?))re"
+    // the value: ten characters or more that are not punctuation, which may
+    // stand between them but not at the end
+    R"re(([^\s\x22'`,;:.)\]}>…](?:[,;:.)\]}>…]*[^\s\x22'`,;:.)\]}>…]){9,}))re"};
+
+// Long base64/base64url runs, with their padding.
+const BuiltinPattern GENERIC_SECRET_RE{R"(\b[A-Za-z0-9+/_-]{24,}\b={0,2})"};
+
+const BuiltinPattern IPV6_RE{
+    R"((?:[0-9A-Fa-f]{1,4})?(?::[0-9A-Fa-f]{0,4}){2,7}(?:(?:[0-9]{1,3}\.){3}[0-9]{1,3})?(?:%[0-9A-Za-z]{1,15})?)"};
+
+// Country, check digits, then up to 30 letters or digits, printed in groups
+// of four or run together.
+const BuiltinPattern IBAN_RE{R"(\b[A-Z]{2}[0-9]{2}(?: ?[A-Z0-9]{4}){2,7}(?: ?[A-Z0-9]{1,3})?\b)"};
+
+// International numbers with "+", and national numbers with a trunk 0.
+const BuiltinPattern INTL_PHONE_RE{
+    R"(\+[1-9][0-9]{0,2}(?:[ .-]?\(?[0-9]{1,5}\)?){1,6}\b)"
+    R"(|\(?\b0[0-9]{1,4}\)?(?:[ .-]?[0-9]{2,4}){2,5}\b)"};
+
+// scheme://user:password@host: the password.
+const BuiltinPattern URL_CREDENTIAL_RE{
+    R"(\b[A-Za-z][A-Za-z0-9+.-]*://[^\s:/?#@\x22'<>]+:([^\s:/?#@\x22'<>]+)@)"};
+
+// -u user:password, --user user:password (curl and the like): the password.
+const BuiltinPattern COMMAND_CREDENTIAL_RE{
+    R"re((?:^|\s)(?:-u|--user)[ =][\x22']?[^\s:\x22'-][^\s:\x22']*:([^\s\x22']+))re"};
+
+const BuiltinPattern PGP_PRIVATE_KEY_RE{
+    R"(-----BEGIN PGP PRIVATE KEY BLOCK-----[\s\S]*?-----END PGP PRIVATE KEY BLOCK-----)"};
+
+const BuiltinPattern PUTTY_PRIVATE_KEY_RE{
+    R"(PuTTY-User-Key-File-[0-9]+: [\s\S]*?Private-MAC: [0-9a-fA-F]+)"};
+
+}  // namespace quillet::core

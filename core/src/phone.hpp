@@ -1,0 +1,25 @@
+// Judging phone-number candidates with libphonenumber.
+//
+// Scanning text with the library's own matcher is far too slow, so the
+// scanner finds phone-shaped candidates itself and asks the library only
+// whether each one is a valid number. A number written with "+" is judged in
+// any region; one without is read as a number of the user's region.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillet::core {
+
+// True when `candidate` parses as a valid number of `region` (ISO 3166 code)
+// or, with a leading "+", of any region.
+bool is_phone_number(std::string_view candidate, std::string_view region);
+
+// The same with the region of the process's locale.
+bool is_phone_number(std::string_view candidate);
+
+// The region taken from the locale the process runs in ("de_DE.UTF-8" gives
+// "DE"), "ZZ" (none) for the C locale. Read once.
+const std::string& locale_phone_region();
+
+}  // namespace quillet::core
