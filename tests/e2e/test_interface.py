@@ -698,18 +698,20 @@ class RestoreTests(InterfaceCase):
         for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
             if os.environ.get(name):
                 roots.add(os.environ[name])
+        # The XDG folders usually lie inside HOME: each file is read once.
+        files = set()
+        for root in roots:
+            for folder, _dirs, names in os.walk(root):
+                files.update(os.path.realpath(os.path.join(folder, name)) for name in names)
         checked = 0
-        for root in sorted(roots):
-            for folder, _dirs, files in os.walk(root):
-                for name in files:
-                    path = os.path.join(folder, name)
-                    if not stat.S_ISREG(os.lstat(path).st_mode):
-                        continue
-                    with open(path, "rb") as f:
-                        data = f.read()
-                    checked += 1
-                    with self.subTest(file=path):
-                        self.assertEqual(self.holders(data), [])
+        for path in sorted(files):
+            if not stat.S_ISREG(os.lstat(path).st_mode):
+                continue
+            with open(path, "rb") as f:
+                data = f.read()
+            checked += 1
+            with self.subTest(file=path):
+                self.assertEqual(self.holders(data), [])
         self.assertGreater(checked, 0, "no file was looked at")
 
 
