@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "app/extract/pdf_text.hpp"
 #include "app/pdf_check/check_pdf_copy.hpp"
 #include "app/pdf_clean/clean_pdf.hpp"
 
@@ -48,6 +50,22 @@ int main(int argc, char** argv) {
     for (const auto& place : *left) remaining += place.count;
     if (i == 0 || ms < check_ms) check_ms = ms;
   }
+  // The check's largest share, poppler's page text, in one child and shared
+  // between children as the check runs it.
+  auto page_text_ms = [&](unsigned workers) {
+    double best = 0;
+    for (int i = 0; i < repetitions; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      const auto text = quillet::extract_pdf_text_from_bytes(cleaned.bytes, quillet::PdfTextLimits{.workers = workers});
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      if (!text.ok()) std::fprintf(stderr, "page text: %s\n", text.error().c_str());
+      if (i == 0 || ms < best) best = ms;
+    }
+    return best;
+  };
+  const double one_child_ms = page_text_ms(1);
+  const double shared_ms = page_text_ms(0);
   if (argc > 2) std::ofstream(argv[2], std::ios::binary) << cleaned.bytes;
   std::printf("findings %zu\nleak_score %u\nbest_ms %.1f\n", cleaned.findings_count,
               static_cast<unsigned>(cleaned.leak_score), best_ms);
@@ -56,5 +74,7 @@ int main(int argc, char** argv) {
   }
   std::printf("check_ms %.1f\ncheck_added_percent %.0f\nremaining_after_check %zu\n", check_ms,
               best_ms > 0 ? 100 * check_ms / best_ms : 0, remaining);
+  std::printf("page_text_one_child_ms %.1f\npage_text_shared_ms %.1f\nprocessors %u\n", one_child_ms, shared_ms,
+              std::thread::hardware_concurrency());
   return 0;
 }

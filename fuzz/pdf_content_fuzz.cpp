@@ -108,9 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // object access errors end the clean as a whole, as in clean_pdf
   }
   if (!rewritten.ok()) return 0;
-  if (!quillet::pdf::parse_content(*rewritten).ok()) std::abort();
+  // What is written back parses without guessing; a stream kept as it was
+  // may have needed the guess.
+  const auto clean_parse = [](const std::string& text) {
+    const auto parsed = quillet::pdf::parse_content(text);
+    return parsed.ok() && !parsed->warning;
+  };
+  if (*rewritten != content && !clean_parse(*rewritten)) std::abort();
   for (const ContentEdit& edit : edits) {
-    if (!quillet::pdf::parse_content(edit.content).ok()) std::abort();
+    if (!clean_parse(edit.content)) std::abort();
   }
   return 0;
 }

@@ -66,6 +66,9 @@ TEST_PACKAGES=(
   python3-fonttools
   python3-docx
   python3-openpyxl
+  # LibreOffice makes and renders the document fixtures (places fixtures, the PDF of a cleaned copy).
+  libreoffice-writer-nogui
+  libreoffice-calc-nogui
 )
 
 FUZZ_PACKAGES=(

@@ -134,6 +134,16 @@ def malformed():
     pages_document("malformed.pdf", [content], b"<< /Font << /F1 4 0 R >> >>", [helvetica()])
 
 
+def syntax_oddities():
+    """Content-stream oddities that readers step over (a stray "}" and "]",
+    a bad hex string) on a page with nothing to clean, and an address on a
+    second, well-formed page."""
+    odd = (b"q } Q\nBT /F1 12 Tf 72 700 Td (Quarterly figures) Tj ] ET\n"
+           b"BT /F1 12 Tf 72 680 Td <zz> Tj (are attached) Tj ET\n")
+    sound = b"BT /F1 12 Tf 72 700 Td (Write to kim.lee@example.com) Tj ET\n"
+    pages_document("syntax_oddities.pdf", [odd, sound], b"<< /Font << /F1 4 0 R >> >>", [helvetica()])
+
+
 def image_only():
     pixels = bytes((x * 16 + y * 8) & 0xFF for y in range(16) for x in range(16))
     image = stream(pixels, b" /Type /XObject /Subtype /Image /Width 16 /Height 16"
@@ -329,6 +339,7 @@ def main():
     shared_form()
     deep_forms()
     malformed()
+    syntax_oddities()
     image_only()
     win_ansi_differences()
     cid_identity()

@@ -4,6 +4,7 @@ namespace quillet {
 
 void install_commands(Dispatcher& dispatcher, CommandServices& services) {
   install_text_commands(dispatcher);
+  install_pattern_commands(dispatcher);
   install_settings_commands(dispatcher, services.last_settings);
   install_vault_commands(dispatcher, services.vault);
   if (services.clipboard != nullptr && services.notifier != nullptr) {

@@ -1,6 +1,8 @@
 // The program's commands, installed into a dispatcher.
 #pragma once
 
+#include <cstddef>
+
 #include "app/commands/dispatcher.hpp"
 #include "app/commands/platform.hpp"
 #include "app/commands/state.hpp"
@@ -22,6 +24,12 @@ struct CommandServices {
 
 // sanitize_text and scan_text.
 void install_text_commands(Dispatcher& dispatcher);
+// test_pattern: a pattern's matches in a text, found by the scanner's own
+// engine, or the scanner's reason for refusing the pattern. The text and
+// the matches returned are limited; matching itself is linear in the text.
+inline constexpr std::size_t MAX_PATTERN_TEST_BYTES = std::size_t{1} << 20;
+inline constexpr std::size_t MAX_PATTERN_TEST_MATCHES = 1000;
+void install_pattern_commands(Dispatcher& dispatcher);
 // remember_settings.
 void install_settings_commands(Dispatcher& dispatcher, LastSettings& last_settings);
 // check_for_update, answered from a worker thread.
@@ -37,7 +45,7 @@ void install_clipboard_commands(Dispatcher& dispatcher, ClipboardService& clipbo
 // set_forget_after.
 void install_vault_commands(Dispatcher& dispatcher, ValueVault& vault);
 
-// The commands of this library: the text commands, remember_settings and,
+// The commands of this library: the text commands, test_pattern, remember_settings and,
 // with desktop services, clean_clipboard. The program's whole table is
 // assembled in app/program.
 void install_commands(Dispatcher& dispatcher, CommandServices& services);

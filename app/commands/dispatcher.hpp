@@ -47,6 +47,14 @@ class CommandArgs {
     return decoded;
   }
 
+  // As read(), but a missing key reads as `fallback`.
+  template <class Decode, class T>
+  auto read_or(std::string_view key, Decode decode, T fallback) const
+      -> decltype(decode(std::declval<const Json&>())) {
+    if (find_member(args_, key) == nullptr) return fallback;
+    return read(key, decode);
+  }
+
  private:
   core::Error invalid(std::string_view key, const std::string& reason) const;
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/document_clean/header_footer_text.hpp"
 #include "app/document_clean/part_text_handler.hpp"
 #include "app/package/tag_attributes.hpp"
 #include "app/package/xml_splice.hpp"
@@ -66,6 +67,10 @@ class SheetPartHandler final : public PartTextHandler {
   }
 
   bool on_piece(const Element& element, TextPiece& piece) override {
+    if (!header_footer_place(element.local).empty()) {
+      header_footer(piece);
+      return false;
+    }
     if (element.local == "definedName") {
       defined_name(piece);
       return false;
@@ -114,6 +119,15 @@ class SheetPartHandler final : public PartTextHandler {
     tag += " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + escaped + "</t></is></c>";
     const std::size_t end = end_tag.empty() ? cell.begin + cell.start_tag.size() : offset_of(end_tag) + end_tag.size();
     pieces().replace_bytes(cell.begin, end, std::move(tag));
+  }
+
+  void header_footer(const TextPiece& piece) {
+    const std::string cleaned = clean_header_footer(
+        piece.text, [&](std::string_view literal) { return cleaner_.clean(literal, piece.place); });
+    if (cleaned == piece.text) return;
+    std::string escaped;
+    append_escaped_text(escaped, cleaned);
+    pieces().replace_bytes(piece.begin, piece.end, std::move(escaped));
   }
 
   // A defined name is a formula: renamed sheets are followed; one that

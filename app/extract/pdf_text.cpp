@@ -18,6 +18,9 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/io/file_io.hpp"
 
@@ -31,7 +34,10 @@ using Clock = std::chrono::steady_clock;
 // program keeps no log, and the caller gets our own message instead.
 void ignore_message(const std::string&, void*) {}
 
-core::Result<std::string> poppler_text(std::string_view bytes) {
+// The text of pages [first, last) of `parts` equal ranges, part `part`;
+// each page after the document's first starts with a line feed, so the
+// parts' texts put together are the document's text.
+core::Result<std::string> poppler_text(std::string_view bytes, unsigned part, unsigned parts) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return make_error("the document is too large");
   try {
     poppler::set_debug_error_function(ignore_message, nullptr);
@@ -41,12 +47,14 @@ core::Result<std::string> poppler_text(std::string_view bytes) {
     // Pages of a locked document must not be touched: poppler crashes.
     if (document->is_locked()) return make_error("the document is encrypted");
     std::string text;
-    const int pages = document->pages();
-    for (int index = 0; index < pages; ++index) {
+    const auto pages = static_cast<long long>(document->pages());
+    const auto first = static_cast<int>(pages * part / parts);
+    const auto last = static_cast<int>(pages * (part + 1) / parts);
+    for (int index = first; index < last; ++index) {
+      if (index > 0) text += '\n';
       std::unique_ptr<poppler::page> page(document->create_page(index));
       if (!page) continue;
       const poppler::byte_array utf8 = page->text().to_utf8();
-      if (index > 0) text += '\n';
       text.append(utf8.data(), utf8.size());
     }
     return text;
@@ -70,13 +78,14 @@ bool write_all(int fd, const char* data, std::size_t size) {
 
 // The child: limits first, then poppler; the answer is one status byte
 // ('T' text, 'E' error message) and the bytes.
-[[noreturn]] void run_child(int out, std::string_view bytes, const PdfTextLimits& limits) {
+[[noreturn]] void run_child(int out, std::string_view bytes, const PdfTextLimits& limits, unsigned part,
+                            unsigned parts) {
   const rlimit memory{limits.memory_bytes, limits.memory_bytes};
   const auto seconds = static_cast<rlim_t>(limits.time.count());
   const rlimit cpu{seconds, seconds};
   ::setrlimit(RLIMIT_AS, &memory);
   ::setrlimit(RLIMIT_CPU, &cpu);
-  auto text = poppler_text(bytes);
+  auto text = poppler_text(bytes, part, parts);
   const char status = text.ok() ? 'T' : 'E';
   const std::string& body = text.ok() ? *text : text.error();
   const bool sent = write_all(out, &status, 1) && write_all(out, body.data(), body.size());
@@ -85,6 +94,38 @@ bool write_all(int fd, const char* data, std::size_t size) {
 
 std::string mib(std::uint64_t bytes) {
   return bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+// How many children share the pages: small documents are not worth a second load.
+unsigned worker_count(std::string_view bytes, const PdfTextLimits& limits) {
+  constexpr std::size_t WORTH_SHARING = 256 * 1024;
+  if (limits.workers > 0) return limits.workers;
+  if (bytes.size() < WORTH_SHARING) return 1;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+struct Child {
+  pid_t pid = -1;
+  int in = -1;          // the read end of its pipe; -1 once it is closed
+  std::string answer;   // status byte and text
+  int status = 0;
+};
+
+// What went wrong in one child that ended, or nothing when it sent its text.
+std::optional<std::string> failure_of(const Child& child, const PdfTextLimits& limits) {
+  const int status = child.status;
+  const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !child.answer.empty();
+  if (!finished) {
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
+      return "reading its text took longer than " + std::to_string(limits.time.count()) + " s";
+    }
+    return "reading its text failed or needed more than " + mib(limits.memory_bytes) + " of memory";
+  }
+  if (child.answer[0] == 'E') {
+    if (child.answer == "Eout of memory") return "reading its text needed more than " + mib(limits.memory_bytes) + " of memory";
+    return child.answer.substr(1);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -96,66 +137,86 @@ core::Result<std::string> extract_pdf_text(const std::filesystem::path& path, co
 }
 
 core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits) {
-  int pipe_ends[2];
-  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return make_error(os_error_text(errno));
-  const pid_t child = ::fork();
-  if (child < 0) {
-    const int error = errno;
-    ::close(pipe_ends[0]);
-    ::close(pipe_ends[1]);
-    return make_error(os_error_text(error));
-  }
-  if (child == 0) {
-    ::close(pipe_ends[0]);
-    run_child(pipe_ends[1], bytes, limits);
-  }
-  ::close(pipe_ends[1]);
-
-  // Read the answer until the child closes its end, the deadline passes or
-  // the text grows past its limit.
-  const int in = pipe_ends[0];
-  const auto deadline = Clock::now() + limits.time;
-  std::string answer;
+  const unsigned parts = worker_count(bytes, limits);
+  std::vector<Child> children(parts);
   std::optional<std::string> stopped;
+  for (unsigned part = 0; part < parts && !stopped; ++part) {
+    int pipe_ends[2];
+    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
+      stopped = os_error_text(errno);
+      break;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      stopped = os_error_text(errno);
+      ::close(pipe_ends[0]);
+      ::close(pipe_ends[1]);
+      break;
+    }
+    if (pid == 0) {
+      ::close(pipe_ends[0]);
+      run_child(pipe_ends[1], bytes, limits, part, parts);
+    }
+    ::close(pipe_ends[1]);
+    children[part].pid = pid;
+    children[part].in = pipe_ends[0];
+  }
+
+  // Read the answers until every child closes its end, the deadline passes
+  // or the text grows past its limit.
+  const auto deadline = Clock::now() + limits.time;
+  std::uint64_t total = 0;
   char chunk[65536];
-  for (;;) {
+  while (!stopped) {
+    std::vector<pollfd> waits;
+    std::vector<Child*> waiting;
+    for (Child& child : children) {
+      if (child.in < 0) continue;
+      waits.push_back({child.in, POLLIN, 0});
+      waiting.push_back(&child);
+    }
+    if (waits.empty()) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
       stopped = "reading its text took longer than " + std::to_string(limits.time.count()) + " s";
       break;
     }
-    pollfd wait{in, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) continue;
-    const ssize_t got = ::read(in, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    if (answer.size() + static_cast<std::size_t>(got) > limits.text_bytes + 1) {
-      stopped = "its text is larger than " + mib(limits.text_bytes);
-      break;
+    const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(std::min<long long>(left, INT_MAX)));
+    if (ready <= 0) continue;
+    for (std::size_t index = 0; index < waits.size() && !stopped; ++index) {
+      if (waits[index].revents == 0) continue;
+      Child& child = *waiting[index];
+      const ssize_t got = ::read(child.in, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        ::close(child.in);
+        child.in = -1;
+        continue;
+      }
+      total += static_cast<std::uint64_t>(got);
+      // Each child's answer carries one status byte besides its text.
+      if (total > limits.text_bytes + parts) {
+        stopped = "its text is larger than " + mib(limits.text_bytes);
+        break;
+      }
+      child.answer.append(chunk, static_cast<std::size_t>(got));
     }
-    answer.append(chunk, static_cast<std::size_t>(got));
   }
-  ::close(in);
-  if (stopped) ::kill(child, SIGKILL);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  for (Child& child : children) {
+    if (child.in >= 0) ::close(child.in);
+    if (child.pid < 0) continue;
+    if (stopped) ::kill(child.pid, SIGKILL);
+    while (::waitpid(child.pid, &child.status, 0) < 0 && errno == EINTR) {
+    }
   }
   if (stopped) return make_error(*stopped);
 
-  const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !answer.empty();
-  if (!finished) {
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
-      return make_error("reading its text took longer than " + std::to_string(limits.time.count()) + " s");
-    }
-    return make_error("reading its text failed or needed more than " + mib(limits.memory_bytes) + " of memory");
+  std::string text;
+  for (const Child& child : children) {
+    if (auto failure = failure_of(child, limits)) return make_error(*failure);
+    text.append(child.answer, 1, std::string::npos);
   }
-  if (answer[0] == 'E') {
-    if (answer == "Eout of memory") return make_error("reading its text needed more than " + mib(limits.memory_bytes) + " of memory");
-    return make_error(answer.substr(1));
-  }
-  return answer.substr(1);
+  return text;
 }
 
 }  // namespace quillet

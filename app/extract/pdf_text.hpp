@@ -1,9 +1,12 @@
 // The plain text of a whole PDF document: the one place that talks to
 // poppler. Pages are joined by line feeds.
 //
-// poppler runs in a child process held to a memory limit, a CPU limit and
+// poppler runs in child processes held to a memory limit, a CPU limit and
 // a wall-clock timeout: an image bomb or a damaged file can cost it
-// gigabytes and minutes, and it must cost the program neither.
+// gigabytes and minutes, and it must cost the program neither. A long
+// document's pages are shared out in ranges between up to `workers`
+// children that run at once, each loading the document itself; the text is
+// the same as one child's.
 #pragma once
 
 #include <chrono>
@@ -19,7 +22,10 @@ namespace quillet {
 struct PdfTextLimits {
   std::uint64_t memory_bytes = std::uint64_t{1} << 30;  // the child's address space
   std::chrono::seconds time{30};                          // CPU time and wall-clock time each
-  std::uint64_t text_bytes = std::uint64_t{512} << 20;  // the text handed back
+  std::uint64_t text_bytes = std::uint64_t{512} << 20;  // the text handed back, all children together
+  // Children sharing the pages; 0: one for a small document, else one per
+  // processor, up to four.
+  unsigned workers = 0;
 };
 
 // Fails with the file's I/O error, "not a PDF document or damaged", "the

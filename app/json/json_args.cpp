@@ -125,6 +125,12 @@ core::Result<std::string> decode_string(const Json& value) {
   return value.get<std::string>();
 }
 
+core::Result<std::optional<std::string>> decode_optional_string(const Json& value) {
+  if (value.is_null()) return std::optional<std::string>();
+  if (!value.is_string()) return invalid_type(value, "a string");
+  return std::optional<std::string>(value.get<std::string>());
+}
+
 core::Result<core::Sensitivity> decode_sensitivity(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto n = value.get<std::uint64_t>();

@@ -19,6 +19,8 @@
 namespace quillet {
 
 core::Result<std::string> decode_string(const Json& value);
+// A string, or null for none.
+core::Result<std::optional<std::string>> decode_optional_string(const Json& value);
 core::Result<core::Sensitivity> decode_sensitivity(const Json& value);
 core::Result<core::RedactionMode> decode_mode(const Json& value);
 core::Result<std::vector<core::CustomPattern>> decode_custom_patterns(const Json& value);

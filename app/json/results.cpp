@@ -1,6 +1,7 @@
 #include "app/json/results.hpp"
 
 #include "app/json/json_args.hpp"
+#include "app/text/utf16_offsets.hpp"
 #include "app/text/utf8.hpp"
 
 namespace quillet {
@@ -34,6 +35,31 @@ Json to_json(const FileCleanResult& result) {
     places.push_back(std::move(item));
   }
   out["places"] = std::move(places);
+  return out;
+}
+
+Json pattern_matches_to_json(const core::PatternMatches& found, std::string_view text) {
+  const Utf16Offsets utf16(text);
+  auto span_json = [&](const core::ByteSpan& span) {
+    Json out = Json::object();
+    out["start"] = utf16(span.start);
+    out["end"] = utf16(span.end);
+    return out;
+  };
+  Json matches = Json::array();
+  for (const core::PatternMatch& match : found.matches) {
+    Json item = span_json(*match.groups.at(0));
+    Json groups = Json::array();
+    for (std::size_t i = 1; i < match.groups.size(); ++i) {
+      groups.push_back(match.groups[i] ? span_json(*match.groups[i]) : Json(nullptr));
+    }
+    item["groups"] = std::move(groups);
+    matches.push_back(std::move(item));
+  }
+  Json out = Json::object();
+  out["matches"] = std::move(matches);
+  out["groupNames"] = found.group_names;
+  out["truncated"] = found.truncated;
   return out;
 }
 

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/document_clean/cleaned_document.hpp"
 #include "app/json/json.hpp"
+#include "quillet/core/pattern_matches.hpp"
 #include "quillet/core/types.hpp"
 
 namespace quillet {
@@ -37,5 +39,12 @@ Json to_json(const ScanResult& result);
 // [{"place", "count"}, ...]}; path
 // bytes that are not UTF-8 appear as U+FFFD.
 Json to_json(const FileCleanResult& result);
+
+// A pattern's matches in `text` for the page: {"matches": [{"start", "end",
+// "groups": [{"start", "end"} or null, ...]}], "groupNames": [...],
+// "truncated"}. Offsets are UTF-16 code units, as the page indexes its
+// strings; "groups" holds capture groups 1 and up, "groupNames" their names
+// ("" when unnamed).
+Json pattern_matches_to_json(const core::PatternMatches& found, std::string_view text);
 
 }  // namespace quillet

@@ -45,8 +45,8 @@ bool encodable(QPDFObjectHandle object) {
 
 }  // namespace
 
-core::Result<std::vector<Operation>> parse_content(std::string_view content) {
-  std::vector<Operation> operations;
+core::Result<ParsedContent> parse_content(std::string_view content) {
+  ParsedContent parsed;
   try {
     // Parsing happens in a scratch document so that its warnings are this
     // stream's alone.
@@ -54,14 +54,14 @@ core::Result<std::vector<Operation>> parse_content(std::string_view content) {
     scratch.setSuppressWarnings(true);
     scratch.emptyPDF();
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&scratch, std::string(content));
-    Collector collector(operations);
+    Collector collector(parsed.operations);
     stream.parseAsContents(&collector);
     const std::vector<QPDFExc> warnings = scratch.getWarnings();
-    if (!warnings.empty()) return core::make_error(warnings.front().getMessageDetail());
+    if (!warnings.empty()) parsed.warning = warnings.front().getMessageDetail();
   } catch (const std::exception& e) {
     return core::make_error(e.what());
   }
-  return operations;
+  return parsed;
 }
 
 core::Result<std::string> encode_content(const std::vector<Operation>& operations) {

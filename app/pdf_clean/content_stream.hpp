@@ -4,6 +4,7 @@
 
 #include "app/pdf_clean/qpdf.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,18 @@ struct Operation {
   std::vector<QPDFObjectHandle> operands;
 };
 
+struct ParsedContent {
+  std::vector<Operation> operations;
+  // The parser's first complaint when it could read the stream only by
+  // guessing (qpdf recovers from bad tokens with a warning). Such a stream
+  // may be walked for its text, but re-encoding it would write the guess,
+  // not the page: it is kept as it is or not at all.
+  std::optional<std::string> warning;
+};
+
 // The operations of a content stream, in order. Operands left at the end
-// without an operator are dropped. A stream that the parser could read only
-// by guessing (qpdf recovers from bad tokens with a warning) is an error:
-// re-encoding it would write the guess, not the page.
-core::Result<std::vector<Operation>> parse_content(std::string_view content);
+// without an operator are dropped. Fails when the parser gives up.
+core::Result<ParsedContent> parse_content(std::string_view content);
 
 // Operands and operator of each operation on its own line. Fails on an
 // operand that has no content-stream form.

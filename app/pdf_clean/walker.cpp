@@ -18,15 +18,23 @@ core::Result<std::string> Walker::process(std::string_view content, QPDFObjectHa
     return core::make_error("form XObjects nested more than " + std::to_string(MAX_FORM_DEPTH) +
                             " deep");
   }
-  auto operations = parse_content(content);
-  if (!operations) return core::make_error(operations.error());
-  StreamWalk walk(std::move(*operations), resources, depth, visited_forms, edits);
+  auto parsed = parse_content(content);
+  if (!parsed) return core::make_error(parsed.error());
+  StreamWalk walk(std::move(parsed->operations), resources, depth, visited_forms, edits);
   for (std::size_t index = 0; index < walk.ops.size() && !walk.failure; ++index) {
     apply(walk, index);
   }
   if (walk.failure) return *walk.failure;
   while (!walk.marked.empty()) end_marked_content(walk);
   evaluate_stream(walk);
+  if (parsed->warning) {
+    // A stream read by guessing keeps its own bytes when nothing in it is
+    // to change; one that needs a change can't be written back faithfully.
+    // (The check of the copy reads the page on a path of its own.)
+    const bool unchanged = walk.strip_targets.empty() && walk.property_strips.empty() && walk.rectangles.empty();
+    if (unchanged) return std::string(content);
+    return core::make_error(*parsed->warning);
+  }
   return rewrite(walk);
 }
 

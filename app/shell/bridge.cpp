@@ -124,7 +124,7 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
       answer(std::move(result));
     };
   }
-  if (command == "sanitize_text" || command == "scan_text") {
+  if (command == "sanitize_text" || command == "scan_text" || command == "test_pattern") {
     worker_.post([this, command, arguments = Json(arguments), answer = std::move(answer)] {
       dispatcher_.dispatch(command, arguments, answer);
     });

@@ -7,12 +7,10 @@
 // {ok: false, error: "<text>"}. Frames can't reach the handler, and calls
 // while the view shows anything but our own interface are refused.
 //
-// The scanning commands run on a worker thread, so a large text never
-// freezes the window; the rest run on the GUI thread in arrival order.
-// Answers from other threads are moved to the GUI thread before they are
-// sent. Commands run on the GUI thread
-// in arrival order; answers from worker threads are moved to it before
-// they are sent.
+// The scanning commands and the Regex Builder's test_pattern run on a worker
+// thread, so a large text never freezes the window; the rest run on the GUI
+// thread in arrival order. Answers from other threads are moved to the GUI
+// thread before they are sent.
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -2,6 +2,7 @@
 
 #include "app/spreadsheet/biff8_records.hpp"
 #include "app/spreadsheet/biff_values.hpp"
+#include "app/spreadsheet/code_page.hpp"
 #include "app/spreadsheet/compound_file.hpp"
 #include "app/spreadsheet/number_formats.hpp"
 #include "app/spreadsheet/sheet_range.hpp"
@@ -11,8 +12,10 @@ namespace {
 
 using core::make_error;
 
-constexpr std::uint16_t BIFF8_VERSION = 0x0600;
-constexpr std::uint16_t MACRO_SHEET = 0x0040;  // a BOF substream type
+constexpr std::uint16_t BIFF5_VERSION = 0x0500;  // Excel 5 and 95
+constexpr std::uint16_t BIFF8_VERSION = 0x0600;  // Excel 97 and later
+constexpr std::uint16_t MACRO_SHEET = 0x0040;    // a BOF substream type
+constexpr std::uint16_t CODEPAGE = 0x0042;
 
 struct SheetEntry {
   std::string name;
@@ -25,35 +28,56 @@ struct Globals {
   NumberFormats formats;
   std::vector<std::uint16_t> xf_formats;  // number format of each XF, by XF index
   bool date_1904 = false;
+  // Excel 5/95 keeps its strings in bytes of a code page, with no shared
+  // string table; the records around them are those of Excel 97.
+  bool biff5 = false;
+  std::uint16_t code_page = DEFAULT_CODE_PAGE;
+
+  // A string of `length_bytes`-wide count: 8-bit characters in BIFF5, a
+  // flagged string in BIFF8.
+  std::optional<std::string> string(ByteReader& reader, int length_bytes) const {
+    if (!biff5) return length_bytes == 1 ? read_short_biff_string(reader) : read_biff_string(reader);
+    const std::size_t length = length_bytes == 1 ? reader.u8() : reader.u16();
+    const std::string_view raw = reader.bytes(length);
+    if (!reader.ok()) return std::nullopt;
+    return decode_code_page(raw, code_page);
+  }
 };
 
-// BOF: version and substream type.
-std::optional<std::uint16_t> substream_type(const BiffRecord& record) {
+// BOF: version and substream type, for the BIFF version `version`.
+std::optional<std::uint16_t> substream_type(const BiffRecord& record, std::uint16_t version) {
   if (record.type != biff8::BOF) return std::nullopt;
   ByteReader reader(record.data);
-  const std::uint16_t version = reader.u16();
+  const std::uint16_t found = reader.u16();
   const std::uint16_t type = reader.u16();
-  if (!reader.ok() || version != BIFF8_VERSION) return std::nullopt;
+  if (!reader.ok() || found != version) return std::nullopt;
   return type;
 }
 
 core::Result<Globals> read_globals(std::string_view stream) {
   BiffRecords records(stream, 0);
   auto first = records.next();
-  if (!first || substream_type(*first) != biff8::GLOBALS) {
-    return make_error("not a BIFF8 workbook (Excel 97 or later)");
-  }
   Globals globals;
+  if (first && substream_type(*first, BIFF5_VERSION) == biff8::GLOBALS) {
+    globals.biff5 = true;
+  } else if (!first || substream_type(*first, BIFF8_VERSION) != biff8::GLOBALS) {
+    return make_error("not an Excel workbook of version 5 or later");
+  }
   while (auto record = records.next()) {
     if (record->type == biff8::END) return globals;
     ByteReader reader(record->data);
     switch (record->type) {
       case biff8::FILEPASS: return make_error("the workbook is password-protected");
       case biff8::DATEMODE: globals.date_1904 = reader.u16() == 1; break;
+      case CODEPAGE: {
+        const std::uint16_t code_page = reader.u16();
+        if (reader.ok()) globals.code_page = code_page;
+        break;
+      }
       case biff8::BOUNDSHEET: {
         const std::uint32_t offset = reader.u32();
         reader.skip(2);  // visibility and sheet type: hidden sheets are read too
-        auto name = read_short_biff_string(reader);
+        auto name = globals.string(reader, 1);
         if (!name) return make_error("damaged sheet record");
         globals.sheets.push_back(SheetEntry{std::move(*name), offset});
         break;
@@ -68,7 +92,7 @@ core::Result<Globals> read_globals(std::string_view stream) {
       }
       case biff8::FORMAT: {
         const std::uint16_t id = reader.u16();
-        if (auto code = read_biff_string(reader)) globals.formats.add(id, std::move(*code));
+        if (auto code = globals.string(reader, globals.biff5 ? 1 : 2)) globals.formats.add(id, std::move(*code));
         break;
       }
       case biff8::XF: {
@@ -89,7 +113,7 @@ class XlsSheetReader {
   core::Result<SheetRange> read(std::string_view stream, std::uint32_t offset) {
     BiffRecords records(stream, offset);
     auto first = records.next();
-    const auto type = first ? substream_type(*first) : std::nullopt;
+    const auto type = first ? substream_type(*first, globals_.biff5 ? BIFF5_VERSION : BIFF8_VERSION) : std::nullopt;
     if (!type || (*type != biff8::WORKSHEET && *type != MACRO_SHEET)) return make_error("not a worksheet");
     int depth = 0;  // charts embedded in the sheet bring their own BOF/EOF
     while (auto record = records.next()) {
@@ -136,7 +160,7 @@ class XlsSheetReader {
       case biff8::RSTRING: {
         const std::uint16_t row = reader.u16(), column = reader.u16();
         reader.skip(2);
-        auto text = read_biff_string(reader);
+        auto text = globals_.string(reader, 2);
         if (!text) return false;
         cells_.set(row, column, std::move(*text));
         return true;
@@ -217,6 +241,13 @@ class XlsSheetReader {
       records.next();
       std::vector<std::string_view> segments{record->data};
       for (std::string_view more : records.continuations()) segments.push_back(more);
+      if (globals_.biff5) {
+        ByteReader reader(record->data);
+        auto text = globals_.string(reader, 2);
+        if (!text) return false;
+        cells_.set(row, column, std::move(*text));
+        return true;
+      }
       auto text = read_continued_biff_string(segments);
       if (!text) return false;
       cells_.set(row, column, std::move(*text));
@@ -253,10 +284,12 @@ class XlsWorkbook final : public Workbook {
 core::Result<std::unique_ptr<Workbook>> open_xls(std::string bytes) {
   auto container = CompoundFile::open(bytes);
   if (!container.ok()) return make_error(container.error());
+  // Excel 97 and later name the stream "Workbook"; Excel 5 and 95 "Book".
   auto stream = container->read_stream("Workbook");
   if (!stream.ok()) {
-    if (container->read_stream("Book").ok()) return make_error("Excel 95 and older workbooks are not supported");
-    return make_error(stream.error());
+    auto book = container->read_stream("Book");
+    if (!book.ok()) return make_error(stream.error());
+    stream = std::move(book);
   }
   auto globals = read_globals(*stream);
   if (!globals.ok()) return make_error(globals.error());

@@ -1,5 +1,6 @@
-// The legacy XLS reader: BIFF8 workbooks (Excel 97 and later) inside an
-// OLE2 compound file.
+// The legacy XLS reader: BIFF8 workbooks (Excel 97 and later, stream
+// "Workbook") and BIFF5 workbooks (Excel 5 and 95, stream "Book") inside an
+// OLE2 compound file. BIFF5 strings are bytes of the workbook's code page.
 //
 // The workbook globals (sheets, shared strings, formats, the date system)
 // are read when the workbook opens; a sheet's cells when its range is asked

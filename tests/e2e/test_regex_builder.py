@@ -1,7 +1,7 @@
 """End-to-end checks of the Regex Builder in the real application: the live
-test in the page's engine, warnings and errors, saving into the shared
-pattern list that Sanitize scans with and local storage keeps across a
-restart, and how the view looks in both themes."""
+test in the scanner's own engine (test_pattern), warnings and the scanner's
+refusals, saving into the shared pattern list that Sanitize scans with and
+local storage keeps across a restart, and how the view looks in both themes."""
 import json
 import os
 import re
@@ -49,6 +49,15 @@ class RegexBuilderCase(InterfaceCase):
         self.driver.send_keys(field, SELECT_ALL)
         self.driver.send_keys(field, BACKSPACE + text)
 
+    def set_value(self, selector, text):
+        """For text WebDriver cannot type (characters beyond the BMP): set it and report the edit."""
+        self.driver.execute("const field = document.querySelector(arguments[0]); field.value = arguments[1];"
+                            "field.dispatchEvent(new Event('input', {bubbles: true}))", selector, text)
+
+    def save_enabled(self):
+        wait_for(lambda: self.driver.execute("return !document.querySelector('.regex-save').disabled"),
+                 what="the save button")
+
     def settled(self, check, what):
         return wait_for(lambda: (lambda b: b if check(b) else None)(self.builder()), what=what)
 
@@ -75,12 +84,38 @@ class LiveTestTests(RegexBuilderCase):
         self.assertEqual(len(page["marked"]), 500)
         self.assertEqual(self.builder()["details"], 50)
 
-    def test_look_ahead_is_warned_about_but_still_highlighted(self):
-        self.replace("#regex-test", "foobar")
-        self.replace("#regex-pattern", "foo(?=bar)")
-        page = self.settled(lambda b: b["marked"] == ["foo"], "foo to be marked")
-        self.assertEqual(len(page["warnings"]), 1)
-        self.assertTrue(page["warnings"][0].startswith("⚠ Uses lookahead/lookbehind"))
+    def test_look_around_and_back_references_show_the_scanners_refusal(self):
+        self.replace("#regex-test", "foobar aa")
+        self.replace(".regex-label", "Refused")
+        for pattern, message in (("foo(?=bar)", "regex: look-ahead is not supported"),
+                                 ("(?<=foo)bar", "regex: look-behind is not supported"),
+                                 ("(a)\\1", "regex: back-references are not supported")):
+            with self.subTest(pattern=pattern):
+                self.replace("#regex-pattern", pattern)
+                page = self.settled(lambda b: (b["error"] or "").startswith("Syntax error: " + message),
+                                    "the scanner's refusal")
+                self.assertEqual((page["marked"], page["warnings"]), ([], []))
+                self.assertTrue(self.driver.execute("return document.querySelector('.regex-save').disabled"))
+
+    def test_non_ascii_text_is_marked_where_the_scanner_matched(self):
+        # Byte offsets from the engine become the page's UTF-16 offsets: a
+        # two-byte and a four-byte character before the match, and \b
+        # seeing é as a word character.
+        self.set_value("#regex-test", "é😀 ORD-12345 éx x")
+        self.replace("#regex-pattern", "ORD-\\d{5}|\\bx")
+        page = self.settled(lambda b: b["marked"], "the marks")
+        self.assertEqual(page["marked"], ["ORD-12345", "x"])
+        self.assertEqual(self.driver.execute(
+            "return [...document.querySelector('.regex-highlight').childNodes].map((n) => n.textContent)"),
+            ["é😀 ", "ORD-12345", " éx ", "x"])
+
+    def test_a_catastrophic_pattern_does_not_stall_the_page(self):
+        # The scanner's engine is linear, so this answers at once and the
+        # page stays responsive while it runs off the window's thread.
+        self.replace("#regex-pattern", "(a+)+$")
+        self.set_value("#regex-test", "a" * 30 + "b")
+        page = self.settled(lambda b: b["warnings"] and b["matches"].strip().lower() == "matches", "the answer")
+        self.assertEqual(page["marked"], [])
 
     def test_a_syntax_error_replaces_the_warnings_and_blocks_saving(self):
         self.replace("#regex-pattern", "(a+)+(")
@@ -125,8 +160,7 @@ class SavingTests(RegexBuilderCase):
     def save(self, pattern, label):
         self.replace("#regex-pattern", pattern)
         self.replace(".regex-label", label)
-        wait_for(lambda: self.driver.execute("return !document.querySelector('.regex-save').disabled"),
-                 what="the save button")
+        self.save_enabled()
         self.driver.click(self.driver.find(".regex-save"))
 
     def test_saving_twice_keeps_one_pattern_and_says_updated(self):
@@ -139,6 +173,10 @@ class SavingTests(RegexBuilderCase):
         self.assertEqual(first, {"id": first["id"], "label": "Order Ref", "pattern": "ORD-\\d{5}"})
 
         self.driver.click(self.button("i"))
+        # New flags are tested by the scanner before the pattern may be saved.
+        wait_for(lambda: self.driver.execute("return [...document.querySelectorAll('.regex-flag.is-active')]"
+                                             ".map((e) => e.textContent)") == ["i"], what="the flag")
+        self.save_enabled()
         self.driver.click(self.driver.find(".regex-save"))
         page = self.settled(lambda b: b["status"].startswith("Updated"), "the updated status")
         self.assertEqual(page["status"], 'Updated — "Order Ref" is active in Sanitize.')
@@ -185,7 +223,7 @@ class LookTests(RegexBuilderCase):
     def test_the_view_in_both_themes(self):
         os.makedirs(SHOTS, exist_ok=True)
         # Marks, a warning and a named group all at once.
-        self.replace("#regex-pattern", "(?<user>[\\w.+]+)@(?=[\\w-]+\\.)")
+        self.replace("#regex-pattern", "(?<user>[\\w.+]+)@([\\w-]+\\.)+")
         self.settled(lambda b: b["warnings"] and len(b["marked"]) == 2, "marks and the warning")
         for theme in ("dark", "light"):
             with self.subTest(theme=theme):

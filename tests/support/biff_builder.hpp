@@ -1,4 +1,4 @@
-// Builds BIFF8 records for tests and benchmarks: little-endian record data
+// Builds BIFF8 (and BIFF5) records for tests and benchmarks: little-endian record data
 // by chaining, and records with their four-byte headers.
 #pragma once
 
@@ -47,5 +47,8 @@ inline void record(std::string& stream, std::uint16_t type, const Data& data) {
 
 // The BOF record data of a BIFF8 substream (biff8::GLOBALS, WORKSHEET, CHART).
 inline Data bof(std::uint16_t substream) { return Data().u16(0x0600).u16(substream).raw(std::string(12, '\0')); }
+
+// The same for Excel 5/95 (BIFF5), whose BOF is eight bytes long.
+inline Data bof5(std::uint16_t substream) { return Data().u16(0x0500).u16(substream).raw(std::string(4, '\0')); }
 
 }  // namespace quillet::testing_files

@@ -1,5 +1,5 @@
 // Builds OLE2 compound files for tests and benchmarks: version 3, 512-byte
-// sectors, one stream named "Workbook". Layout: the header, the FAT
+// sectors, one workbook stream ("Workbook", or "Book" for Excel 5/95). Layout: the header, the FAT
 // sectors, one directory sector, then the stream, so a workbook below
 // 109 FAT sectors (about 7 MB) fits without DIFAT sectors.
 #pragma once
@@ -22,7 +22,8 @@ inline void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
 
 // Streams below 4096 bytes are padded up to it, so the stream is never in
 // the mini stream; the BIFF reader stops at the workbook's EOF record.
-inline std::string compound_file(std::string stream) {
+// `stream_name` is "Workbook" for Excel 97 and later, "Book" for Excel 5 and 95.
+inline std::string compound_file(std::string stream, const char* stream_name = "Workbook") {
   constexpr std::size_t SECTOR = 512;
   constexpr std::uint32_t FREE = 0xFFFFFFFF, END_OF_CHAIN = 0xFFFFFFFE, FAT_SECTOR = 0xFFFFFFFD;
   if (stream.size() < 4096) stream.resize(4096, '\0');
@@ -75,7 +76,7 @@ inline std::string compound_file(std::string stream) {
   const std::size_t directory = sector(directory_sector);
   entry(directory, "Root Entry", 5, END_OF_CHAIN, 0);
   put32(bytes, directory + 0x4C, 1);  // the root's child: the workbook
-  entry(directory + 128, "Workbook", 2, static_cast<std::uint32_t>(first_stream_sector),
+  entry(directory + 128, stream_name, 2, static_cast<std::uint32_t>(first_stream_sector),
         static_cast<std::uint32_t>(stream.size()));
   bytes.replace(sector(first_stream_sector), stream.size(), stream);
   return bytes;

@@ -1,5 +1,5 @@
-import { useEffect, useState } from "preact/hooks";
-import type { CustomPattern } from "./bridge";
+import { useEffect, useRef, useState } from "preact/hooks";
+import { invoke, type CustomPattern } from "./bridge";
 import { Disclosure } from "./Disclosure";
 import { useTransientStatus } from "./hooks/useTransientStatus";
 import {
@@ -7,13 +7,16 @@ import {
   isValid,
   NO_OUTCOME,
   runTest,
+  sameRequest,
   savePattern,
   SNIPPETS,
   STATUS_MS,
   TEST_DELAY_MS,
   withGlobal,
+  type PatternTester,
   type Snippet,
   type TestOutcome,
+  type TestRequest,
 } from "./regex/builder";
 import { CheatSheet } from "./regex/CheatSheet";
 import { ExampleBuilder } from "./regex/ExampleBuilder";
@@ -29,26 +32,51 @@ export interface RegexBuilderProps {
   patterns: CustomPattern[];
   onPatternsChange(patterns: CustomPattern[]): void;
   onBack(): void;
+  /** The scanner's engine; the window's own test_pattern command unless a test gives another. */
+  testPattern?: PatternTester;
+}
+
+const SCANNER_ENGINE: PatternTester = (args) => invoke("test_pattern", args);
+
+interface TestedOutcome {
+  request: TestRequest;
+  outcome: TestOutcome;
 }
 
 const FIRST = SNIPPETS[0];
 
-export function RegexBuilderView({ patterns, onPatternsChange, onBack }: RegexBuilderProps) {
+export function RegexBuilderView({ patterns, onPatternsChange, onBack, testPattern = SCANNER_ENGINE }: RegexBuilderProps) {
   const [pattern, setPattern] = useState(FIRST.pattern);
   const [flags, setFlags] = useState(withGlobal(FIRST.flags));
   const [testString, setTestString] = useState(FIRST.sample);
   const [label, setLabel] = useState("");
   const [editingId, setEditingId] = useState<string | null>(null);
   const status = useTransientStatus();
-  const [outcome, setOutcome] = useState<TestOutcome>(NO_OUTCOME);
+  const [tested, setTested] = useState<TestedOutcome | null>(null);
+  // Only the newest test may show; an older answer that arrives later is dropped.
+  const latestTest = useRef(0);
 
   useEffect(() => {
-    const timer = setTimeout(() => setOutcome(runTest(pattern, flags, testString)), TEST_DELAY_MS);
+    const request = { pattern, flags, text: testString };
+    const generation = ++latestTest.current;
+    const timer = setTimeout(async () => {
+      const result = await runTest(request, testPattern);
+      if (generation === latestTest.current) setTested({ request, outcome: result });
+    }, TEST_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [pattern, flags, testString]);
+  }, [pattern, flags, testString, testPattern]);
+  // The view may go away while a test is owed.
+  useEffect(() => () => void ++latestTest.current, []);
 
-  const warnings = patternWarnings(pattern, outcome.error);
-  const valid = isValid(pattern, outcome);
+  // An outcome for an earlier pattern, flags or text is not shown as this one's.
+  const current = tested !== null && sameRequest(tested.request, { pattern, flags, text: testString });
+  const outcome = current ? tested.outcome : NO_OUTCOME;
+  const stale = !current && tested !== null;
+  // While a test is owed, the last refusal stays in view, dimmed, rather
+  // than blinking out on every keystroke; warnings wait for the answer.
+  const shownError = current ? outcome.error : (tested?.outcome.error ?? null);
+  const warnings = current ? patternWarnings(pattern, outcome.error) : [];
+  const valid = isValid(current, outcome);
   const pieces = highlight(testString, outcome);
   const matchCount = outcome.matches.length;
 
@@ -120,10 +148,10 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack }: RegexBu
         </button>
       </div>
 
-      <PatternRow pattern={pattern} flags={flags} error={outcome.error} onPattern={setPattern} onFlags={setFlags} />
+      <PatternRow pattern={pattern} flags={flags} error={shownError} onPattern={setPattern} onFlags={setFlags} />
 
-      {outcome.error !== null ? (
-        <p class="regex-error">Syntax error: {outcome.error}</p>
+      {shownError !== null ? (
+        <p class={stale ? "regex-error is-stale" : "regex-error"}>Syntax error: {shownError}</p>
       ) : (
         warnings.map((message) => (
           <p class="regex-warning" key={message}>
@@ -175,7 +203,8 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack }: RegexBu
           <div class="caption regex-matches">
             Matches {matchCount > 0 && `(${matchCount}${outcome.capped ? "+" : ""})`}
           </div>
-          <pre class="regex-highlight">
+          {outcome.problem !== null && <p class="regex-problem">{outcome.problem}</p>}
+          <pre class={stale ? "regex-highlight is-stale" : "regex-highlight"} aria-busy={stale}>
             {pieces.map((piece, at) => (piece.marked ? <mark key={at}>{piece.text}</mark> : piece.text))}
           </pre>
         </div>

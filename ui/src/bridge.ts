@@ -40,6 +40,26 @@ export interface CustomPattern {
   flags?: string;
 }
 
+/** Offsets are UTF-16 code units into the text sent. */
+export interface TextSpan {
+  start: number;
+  end: number;
+}
+
+/**
+ * A pattern's matches found by the scanner's own engine, at most 1,000
+ * ("truncated" when more followed), or the scanner's reason for refusing it.
+ */
+export type PatternTestResult =
+  | {
+      /** Each match with capture groups 1 and up; null for a group that took no part. */
+      matches: (TextSpan & { groups: (TextSpan | null)[] })[];
+      /** The name of each capture group, "" when unnamed. */
+      groupNames: string[];
+      truncated: boolean;
+    }
+  | { error: string };
+
 export interface ReleaseEntry {
   version: string;
   pubDate: string;
@@ -69,6 +89,10 @@ export interface Commands {
       /** Where the findings were, in document order. */
       places?: { place: string; count: number }[];
     };
+  };
+  test_pattern: {
+    args: { pattern: string; flags?: string; text: string };
+    result: PatternTestResult;
   };
   remember_settings: {
     args: { sensitivity: Sensitivity; mode: RedactionMode };

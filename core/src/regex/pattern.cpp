@@ -124,6 +124,8 @@ Pattern::~Pattern() = default;
 
 std::size_t Pattern::capture_count() const { return impl_->syntax.capture_count; }
 
+const std::vector<std::string>& Pattern::group_names() const { return impl_->syntax.group_names; }
+
 void Pattern::for_each_match(const Subject& subject, std::size_t groups,
                              const std::function<void(const MatchGroups&)>& on_match) const {
   // The whole match is always reported; groups beyond the pattern's are not.

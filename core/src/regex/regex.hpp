@@ -54,6 +54,9 @@ class Pattern {
 
   // Number of capture groups, not counting the whole match.
   std::size_t capture_count() const;
+  // [i] the name of group i, empty when unnamed; [0] stands for the whole
+  // match and is always empty.
+  const std::vector<std::string>& group_names() const;
 
   // Calls `on_match` for every match in find-all order: non-overlapping, the
   // search resuming at the end of each match; after an empty match it resumes

@@ -58,6 +58,11 @@ TEST(SheetPartRewrite, CleansCellTextAndKeepsEverythingElse) {
        "<dataValidation prompt=\"ann@example.com\" error='x'/><hyperlink ref=\"A1\" display=\"bob@example.org\"/></x>",
        "<x><headerFooter><oddHeader>&amp;L [Masked_Email_1]</oddHeader><oddFooter>[Masked_Email_2]</oddFooter></headerFooter>"
        "<dataValidation prompt=\"[Masked_Email_1]\" error='x'/><hyperlink ref=\"A1\" display=\"[Masked_Email_2]\"/></x>", 4},
+      {"a header's codes stay codes when a value follows them without a space",
+       "<x><oddHeader>&amp;Cann@example.com&amp;R&amp;\"Arial,Bold\"&amp;12bob@example.org&amp;&amp;x</oddHeader>"
+       "<evenFooter>&amp;KFF0000cat@example.net&amp;P</evenFooter></x>",
+       "<x><oddHeader>&amp;C[Masked_Email_1]&amp;R&amp;&quot;Arial,Bold&quot;&amp;12[Masked_Email_2]&amp;&amp;x</oddHeader>"
+       "<evenFooter>&amp;KFF0000[Masked_Email_3]&amp;P</evenFooter></x>", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -36,5 +36,26 @@ TEST(PdfTextLimits, PastALimitTheAnswerIsAMessage) {
   EXPECT_EQ(locked.error(), "the document is encrypted");
 }
 
+// Pages shared out between children, more children than pages too: the
+// text is the one child's, page breaks included; a child's verdict and the
+// text limit hold for all of them together.
+TEST(PdfTextLimits, PagesSharedBetweenChildrenGiveTheSameText) {
+  auto one = extract_pdf_text(fixture("pdf/letter.pdf"), PdfTextLimits{.workers = 1});
+  ASSERT_TRUE(one.ok()) << one.error();
+  ASSERT_NE(one->find('\n'), std::string::npos);
+  for (unsigned workers = 2; workers <= 4; ++workers) {
+    SCOPED_TRACE(workers);
+    auto shared = extract_pdf_text(fixture("pdf/letter.pdf"), PdfTextLimits{.workers = workers});
+    ASSERT_TRUE(shared.ok()) << shared.error();
+    EXPECT_EQ(*shared, *one);
+    auto locked = extract_pdf_text(fixture("locked.pdf"), PdfTextLimits{.workers = workers});
+    ASSERT_FALSE(locked.ok());
+    EXPECT_EQ(locked.error(), "the document is encrypted");
+    auto over = extract_pdf_text(fixture("pdf/letter.pdf"), PdfTextLimits{.text_bytes = 10, .workers = workers});
+    ASSERT_FALSE(over.ok());
+    EXPECT_EQ(over.error(), "its text is larger than 10 bytes");
+  }
+}
+
 }  // namespace
 }  // namespace quillet

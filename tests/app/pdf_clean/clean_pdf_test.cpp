@@ -197,6 +197,22 @@ TEST(CleanPdf, DocumentsThatCannotBeFullyReadAreErrors) {
   }
 }
 
+// A page whose content stream qpdf reads only with warnings, and that holds
+// nothing to clean, is kept byte for byte; the document stays a PDF and
+// the address on its other page is redacted.
+TEST(CleanPdf, PagesWithSyntaxOdditiesAndNothingToCleanAreKept) {
+  const CleanedPdf cleaned = clean_fixture("syntax_oddities.pdf");
+  EXPECT_EQ(cleaned.findings_count, 1u);
+  const std::vector<std::string> before = page_contents(read_bytes(fixture("pdf/syntax_oddities.pdf")));
+  const std::vector<std::string> after = page_contents(cleaned.bytes);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], before[0]);
+  const std::string text = read_with_poppler(write_temp("oddities.pdf", cleaned.bytes));
+  EXPECT_EQ(text.find("kim.lee@example.com"), std::string::npos) << text;
+  EXPECT_NE(text.find("Quarterly figures"), std::string::npos) << text;
+  EXPECT_NE(text.find("are attached"), std::string::npos) << text;
+}
+
 TEST(CleanPdf, CustomPatternsAreAppliedToPdfText) {
   const core::CustomPattern patterns[] = {{"1", "Owner", "Form owner", std::nullopt}};
   const auto result = clean_pdf(fixture("pdf/shared_form.pdf"), 0, patterns);

@@ -11,28 +11,32 @@ TEST(ContentStream, ParsesOperationsAndEncodesThemBack) {
       "BI /W 2 /H 1 /BPC 8 /CS /G ID \x01\x02 EI Q 1 2");
   ASSERT_TRUE(operations.ok()) << operations.error();
   std::vector<std::string> names;
-  for (const auto& op : *operations) names.push_back(op.name);
+  EXPECT_FALSE(operations->warning.has_value()) << *operations->warning;
+  for (const auto& op : operations->operations) names.push_back(op.name);
   // Operands left without an operator at the end are dropped.
   EXPECT_EQ(names, (std::vector<std::string>{"q", "cm", "BT", "Tf", "Tj", "TJ", "ET", "BI", "ID",
                                              "EI", "Q"}));
-  const auto encoded = encode_content(*operations);
+  const auto encoded = encode_content(operations->operations);
   ASSERT_TRUE(encoded.ok()) << encoded.error();
   EXPECT_NE(encoded->find("(a\\(b) Tj\n[ (x) -20 <0102> ] TJ\n"), std::string::npos) << *encoded;
   // The inline image's data still follows ID and one white-space byte.
   EXPECT_NE(encoded->find("ID\n\x01\x02"), std::string::npos) << *encoded;
   const auto again = parse_content(*encoded);
   ASSERT_TRUE(again.ok()) << again.error();
-  EXPECT_EQ(again->size(), operations->size());
+  EXPECT_EQ(again->operations.size(), operations->operations.size());
 }
 
-TEST(ContentStream, RecoveredParsesAreErrors) {
+// A parse that had to guess says so: it fails, or carries the parser's warning.
+TEST(ContentStream, RecoveredParsesCarryTheirWarning) {
   for (const std::string content : {
            "BT <zz> Tj ET",
            "BT (never closed Tj ET",
            "[(a) <<",
            "q } Q",
+           "q ] Q",
        }) {
-    EXPECT_FALSE(parse_content(content).ok()) << content;
+    const auto parsed = parse_content(content);
+    EXPECT_TRUE(!parsed.ok() || parsed->warning.has_value()) << content;
   }
 }
 

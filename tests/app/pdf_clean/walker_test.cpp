@@ -133,7 +133,7 @@ TEST_F(WalkerTest, BoxesFarOffThePageStayReadable) {
     const std::string& out = *result.content;
     EXPECT_EQ(out.find("(ab)"), std::string::npos) << out;
     EXPECT_NE(out.find("[ -1000 ] TJ"), std::string::npos) << out;
-    EXPECT_TRUE(parse_content(out).ok()) << out;
+    EXPECT_FALSE(parse_content(out)->warning.has_value()) << out;
     if (re.empty()) {
       EXPECT_EQ(out.find(" re\n"), std::string::npos) << out;
     } else {
@@ -174,7 +174,37 @@ TEST_F(WalkerTest, MatchedCodesAreDroppedAndTheirPlaceKept) {
     ASSERT_TRUE(result.content.ok()) << content;
     EXPECT_EQ(result.findings, 1u) << content;
     EXPECT_NE(result.content->find(expected), std::string::npos) << content << "\n" << *result.content;
-    EXPECT_TRUE(parse_content(*result.content).ok()) << *result.content;
+    EXPECT_FALSE(parse_content(*result.content)->warning.has_value()) << *result.content;
+  }
+}
+
+// Streams qpdf reads only with warnings (stray brackets, a bad hex string):
+// one with nothing to change keeps its own bytes, so the page is kept as it
+// was; one that needs a change fails, since writing it back would write
+// qpdf's guess.
+TEST_F(WalkerTest, StreamsReadByGuessingKeepTheirBytesOrFail) {
+  struct Case {
+    std::string content;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"q } Q\nBT /F1 12 Tf 10 10 Td (cc) Tj ET\n", true},
+      {"BT /F1 12 Tf 10 10 Td (cc) Tj ] ET\n", true},
+      {"BT /F1 12 Tf 10 10 Td <zz> Tj (cc) Tj ET\n", true},
+      {"q } Q\nBT /F1 12 Tf 10 10 Td (ab) Tj ET\n", false},
+      {"BT /F1 12 Tf 10 10 Td (cab) Tj ] ET\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    const Walk result = walk(c.content);
+    if (c.kept) {
+      ASSERT_TRUE(result.content.ok()) << result.content.error();
+      EXPECT_EQ(*result.content, c.content);
+      EXPECT_FALSE(result.modified);
+    } else {
+      EXPECT_FALSE(result.content.ok());
+      EXPECT_EQ(result.findings, 1u);
+    }
   }
 }
 

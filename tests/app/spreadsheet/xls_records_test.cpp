@@ -106,6 +106,62 @@ TEST(XlsRecords, EveryCellRecordAndStringContinuation) {
   EXPECT_EQ(chart.error(), "not a worksheet");
 }
 
+// Excel 5/95: a "Book" stream, strings as 8-bit characters of the code
+// page the CODEPAGE record names, LABEL cells instead of a shared string
+// table, a FORMAT and a STRING record with one-byte and two-byte counts.
+TEST(XlsRecords, Excel95WorkbookInItsCodePage) {
+  constexpr std::uint16_t CODEPAGE = 0x0042;
+  struct Case {
+    const char* name;
+    std::uint16_t code_page;  // 0: no CODEPAGE record
+    std::string label;        // as stored
+    std::string expected;     // as read
+  };
+  const Case cases[] = {
+      {"no code page reads as 1252", 0, "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"1251", 1251, "\xC4\xE0", "\xD0\x94\xD0\xB0"},
+      {"Apple Roman", 10000, "\x8E", "\xC3\xA9"},
+      {"an unknown code page reads as 1252", 4242, "\xE9", "\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string globals;
+    record(globals, biff8::BOF, testing_files::bof5(biff8::GLOBALS));
+    if (c.code_page != 0) record(globals, CODEPAGE, Data().u16(c.code_page));
+    record(globals, biff8::DATEMODE, Data().u16(1));
+    record(globals, biff8::FORMAT, Data().u16(164).u8(10).raw("yyyy-mm-dd"));
+    for (const std::uint16_t format : {std::uint16_t{0}, std::uint16_t{164}}) {
+      record(globals, biff8::XF, Data().u16(0).u16(format).raw(std::string(12, '\0')));
+    }
+    const std::size_t offset_at = globals.size() + 4;
+    const std::string name = "Bl" + c.label;
+    record(globals, biff8::BOUNDSHEET,
+           Data().u32(0).u8(0).u8(0).u8(static_cast<std::uint8_t>(name.size())).raw(name));
+    record(globals, biff8::END, Data());
+    std::string stream = globals;
+    testing_files::put32(stream, offset_at, static_cast<std::uint32_t>(stream.size()));
+    record(stream, biff8::BOF, testing_files::bof5(biff8::WORKSHEET));
+    record(stream, biff8::LABEL, Data().cell(0, 0).u16(static_cast<std::uint16_t>(c.label.size())).raw(c.label));
+    record(stream, biff8::NUMBER, Data().cell(0, 1, 1).f64(0));  // day 0 of a 1904 workbook
+    record(stream, biff8::RK, Data().cell(1, 0).u32((7u << 2) | 2));
+    record(stream, biff8::FORMULA, Data().cell(1, 1).raw(std::string("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8))
+                                      .u16(0).u32(0).u16(0));
+    record(stream, biff8::STRING, Data().u16(2).raw("ok"));
+    record(stream, biff8::END, Data());
+
+    auto workbook = open_workbook(testing_files::compound_file(stream, "Book"), WorkbookFormat::XLS);
+    ASSERT_TRUE(workbook.ok()) << workbook.error();
+    EXPECT_EQ((*workbook)->sheet_names(), (std::vector<std::string>{"Bl" + c.expected}));
+    auto cells = (*workbook)->sheet_range(0);
+    ASSERT_TRUE(cells.ok()) << cells.error();
+    EXPECT_EQ(cell_at(*cells, 0, 0), Cell(c.expected));
+    EXPECT_EQ(cell_at(*cells, 1, 1), Cell(std::string("ok")));
+    std::string text;
+    append_range_text(text, *cells);
+    EXPECT_EQ(text, c.expected + "\t1462\n7\tok\n");  // 1904-01-01 as a 1900-based serial
+  }
+}
+
 TEST(XlsRecords, PasswordProtectedWorkbook) {
   std::string stream;
   record(stream, biff8::BOF, bof(biff8::GLOBALS));

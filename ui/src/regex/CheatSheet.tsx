@@ -29,8 +29,8 @@ export function CheatSheet() {
         </tbody>
       </table>
       <p class="dim regex-cheat-note">
-        Look-ahead/look-behind and back-references work in this preview, but the desktop scanner's engine doesn't
-        support them — avoid them in patterns you mean to save.
+        This preview tests with the desktop scanner's own engine, which doesn't support look-ahead/look-behind or
+        back-references — a pattern that uses them shows the scanner's error here.
       </p>
     </Disclosure>
   );

@@ -1,18 +1,43 @@
 import { describe, expect, it } from "vitest";
-import type { CustomPattern } from "../bridge";
+import type { CustomPattern, PatternTestResult } from "../bridge";
 import {
   FIX_ERROR,
   highlight,
   isValid,
   MATCH_CAP,
+  MAX_TEST_BYTES,
   NEED_LABEL,
+  NO_OUTCOME,
+  outcomeFromResult,
   runTest,
+  sameRequest,
   savePattern,
   SNIPPETS,
   storedFlags,
   toggleFlag,
+  TOO_LONG,
   withGlobal,
+  type TestOutcome,
 } from "./builder";
+
+// The snippets' samples checked with the page's own engine, independently of
+// the scanner: every snippet is plain ASCII without look-around.
+function sampleMatches(pattern: string, flags: string, text: string): string[] {
+  return [...text.matchAll(new RegExp(pattern, withGlobal(flags)))].map((found) => found[0]);
+}
+
+// An answer of the scanner's engine, as test_pattern sends it.
+function answer(matches: [number, number, ...([number, number] | null)[]][], groupNames: string[] = [], truncated = false) {
+  return {
+    matches: matches.map(([start, end, ...groups]) => ({
+      start,
+      end,
+      groups: groups.map((group) => (group === null ? null : { start: group[0], end: group[1] })),
+    })),
+    groupNames,
+    truncated,
+  } satisfies PatternTestResult;
+}
 
 describe("snippets", () => {
   it("keeps the library order", () => {
@@ -30,7 +55,7 @@ describe("snippets", () => {
   });
 
   it.each(SNIPPETS.map((snippet) => [snippet.id, snippet]))("%s finds something in its own sample", (_id, snippet) => {
-    expect(runTest(snippet.pattern, snippet.flags, snippet.sample).matches.length).toBeGreaterThan(0);
+    expect(sampleMatches(snippet.pattern, snippet.flags, snippet.sample).length).toBeGreaterThan(0);
   });
 
   it.each([
@@ -39,7 +64,7 @@ describe("snippets", () => {
     ["generic-token", ["sk_live_4f9a2c7e1b8d3f6a0c5e9b2d7f4a1c8e3b6d9f2a"]],
   ])("the %s sample holds the values described", (id, expected) => {
     const snippet = SNIPPETS.find((entry) => entry.id === id)!;
-    expect(runTest(snippet.pattern, snippet.flags, snippet.sample).matches.map((match) => match.text)).toEqual(expected);
+    expect(sampleMatches(snippet.pattern, snippet.flags, snippet.sample)).toEqual(expected);
   });
 
   it("gives the token sample a 48-character value", () => {
@@ -74,67 +99,104 @@ describe("flags", () => {
   });
 });
 
+describe("outcomeFromResult", () => {
+  it("cuts matches and groups out of the text by UTF-16 offsets, non-ASCII text included", () => {
+    // As the scanner answers "(?<id>[A-Z]+)-(\\d+)?" over this text.
+    const text = "é😀 AB- CD-12";
+    const outcome = outcomeFromResult(text, answer([[4, 7, [4, 6], null], [8, 13, [8, 10], [11, 13]]], ["id", ""]));
+    expect(outcome).toEqual({
+      ...NO_OUTCOME,
+      matches: [
+        { index: 4, text: "AB-", groups: ["AB", ""], namedGroups: [["id", "AB"]] },
+        { index: 8, text: "CD-12", groups: ["CD", "12"], namedGroups: [["id", "CD"]] },
+      ],
+    });
+  });
+
+  it("shows the scanner's refusal as the error", () => {
+    expect(outcomeFromResult("foobar", { error: "regex: look-ahead is not supported" })).toEqual({
+      ...NO_OUTCOME,
+      error: "regex: look-ahead is not supported",
+    });
+  });
+
+  it("keeps the first 500 and marks the count capped when more were found", () => {
+    const many = (count: number, truncated = false) =>
+      answer(Array.from({ length: count }, (_, at): [number, number] => [at, at + 1]), [], truncated);
+    const text = "a".repeat(1000);
+    expect(outcomeFromResult(text, many(600))).toMatchObject({ capped: true });
+    expect(outcomeFromResult(text, many(600)).matches.length).toBe(MATCH_CAP);
+    expect(outcomeFromResult(text, many(MATCH_CAP)).capped).toBe(false);
+    expect(outcomeFromResult(text, many(10, true)).capped).toBe(true);
+  });
+});
+
 describe("runTest", () => {
-  it("reports nothing for an empty pattern", () => {
-    expect(runTest("", "g", "abc")).toEqual({ error: null, matches: [], capped: false });
+  const never = () => Promise.reject("must not be called");
+
+  it("reports nothing for an empty pattern without asking the scanner", async () => {
+    expect(await runTest({ pattern: "", flags: "g", text: "abc" }, never)).toEqual(NO_OUTCOME);
   });
 
-  it("reports the engine's message for a broken pattern", () => {
-    const outcome = runTest("(a", "g", "a");
-    expect(outcome.error).toMatch(/unterminated group/i);
-    expect(outcome.matches).toEqual([]);
+  it("sends the pattern, the flags and the text", async () => {
+    const sent: unknown[] = [];
+    const outcome = await runTest({ pattern: "b", flags: "gi", text: "aB" }, async (args) => {
+      sent.push(args);
+      return answer([[1, 2]]);
+    });
+    expect(sent).toEqual([{ pattern: "b", flags: "gi", text: "aB" }]);
+    expect(outcome.matches.map((match) => [match.index, match.text])).toEqual([[1, "B"]]);
   });
 
-  it("stops at the cap", () => {
-    const outcome = runTest("a", "g", "a".repeat(600));
-    expect([outcome.matches.length, outcome.capped]).toEqual([MATCH_CAP, true]);
-    expect(runTest("a", "g", "a".repeat(MATCH_CAP)).capped).toBe(false);
+  it("does not send a text beyond the scanner's limit, counted in UTF-8 bytes", async () => {
+    // 2 bytes a character: within the limit in UTF-16 units, beyond it in bytes.
+    const text = "é".repeat(MAX_TEST_BYTES / 2 + 1);
+    expect(await runTest({ pattern: "a", flags: "g", text }, never)).toEqual({ ...NO_OUTCOME, problem: TOO_LONG });
   });
 
-  it("collects numbered and named groups, unmatched ones as empty", () => {
-    const [match] = runTest("(?<user>\\w+)@(x)?(\\w+)", "g", "at dana@host").matches;
-    expect(match).toEqual({ index: 3, text: "dana@host", groups: ["dana", "", "host"], namedGroups: [["user", "dana"]] });
+  it("reports a failed call as a problem, not as a pattern error", async () => {
+    const outcome = await runTest({ pattern: "a", flags: "g", text: "a" }, () => Promise.reject("bridge gone"));
+    expect(outcome).toEqual({ ...NO_OUTCOME, problem: "bridge gone" });
   });
+});
 
-  it("tests with g even when the flags lack it and uses the preview's look-ahead", () => {
-    expect(runTest("foo(?=bar)", "i", "FOObar foobar").matches.map((match) => [match.index, match.text])).toEqual([
-      [0, "FOO"],
-      [7, "foo"],
-    ]);
-  });
-
-  it("moves past empty matches", () => {
-    expect(runTest("x*", "g", "ab").matches.map((match) => match.index)).toEqual([0, 1, 2]);
+describe("sameRequest", () => {
+  it("holds only when pattern, flags and text are all unchanged", () => {
+    const base = { pattern: "a", flags: "g", text: "x" };
+    expect(sameRequest(base, { ...base })).toBe(true);
+    expect(sameRequest(base, { ...base, pattern: "b" })).toBe(false);
+    expect(sameRequest(base, { ...base, flags: "gi" })).toBe(false);
+    expect(sameRequest(base, { ...base, text: "y" })).toBe(false);
   });
 });
 
 describe("highlight", () => {
-  const pieces = (pattern: string, text: string) =>
-    highlight(text, runTest(pattern, "g", text)).map((piece) => (piece.marked ? `[${piece.text}]` : piece.text)).join("");
+  const pieces = (text: string, outcome: TestOutcome) =>
+    highlight(text, outcome).map((piece) => (piece.marked ? `[${piece.text}]` : piece.text)).join("");
 
   it.each([
-    ["foo(?=bar)", "foobar", "[foo]bar"],
-    ["\\d+", "a1b22c", "a[1]b[22]c"],
-    ["\\d+", "12", "[12]"],
-    ["z", "abc", "abc"],
-    ["(", "abc", "abc"],
-    ["x*", "ab", "[ ]a[ ]b[ ]"],
-  ])("%j over %j", (pattern, text, expected) => {
-    expect(pieces(pattern, text)).toBe(expected);
+    ["a1b22c", answer([[1, 2], [3, 5]]), "a[1]b[22]c"],
+    ["12", answer([[0, 2]]), "[12]"],
+    ["abc", answer([]), "abc"],
+    ["ab", answer([[0, 0], [1, 1], [2, 2]]), "[ ]a[ ]b[ ]"],
+    ["é😀x", answer([[3, 4]]), "é😀[x]"],
+  ])("%j", (text, result, expected) => {
+    expect(pieces(text, outcomeFromResult(text, result))).toBe(expected);
+  });
+
+  it("shows the text plain with an error", () => {
+    expect(pieces("abc", outcomeFromResult("abc", { error: "regex: missing )" }))).toBe("abc");
   });
 });
 
 describe("isValid", () => {
   it.each([
-    ["", true],
-    ["a+", true],
-    ["(a", false],
-  ])("%j valid: %s", (pattern, expected) => {
-    expect(isValid(pattern, runTest(pattern, "g", "a"))).toBe(expected);
-  });
-
-  it("rejects a pattern that only the chosen flags break", () => {
-    expect(isValid("\\p{L", runTest("\\p{L", "gu", "a"))).toBe(false);
+    [true, NO_OUTCOME, true],
+    [true, { ...NO_OUTCOME, problem: TOO_LONG }, true],
+    [true, { ...NO_OUTCOME, error: "regex: missing )" }, false],
+    [false, NO_OUTCOME, false],
+  ])("current %s, %j: %s", (current, outcome, expected) => {
+    expect(isValid(current, outcome)).toBe(expected);
   });
 });
 

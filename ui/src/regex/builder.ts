@@ -1,7 +1,8 @@
 // The Regex Builder's logic apart from drawing: the snippet library, the
-// live test in the web view's own engine, highlighting and saving into the
-// shared pattern list.
-import type { CustomPattern } from "../bridge";
+// live test in the scanner's own engine (the test_pattern command, so what
+// it shows is what a scan finds), highlighting and saving into the shared
+// pattern list.
+import type { CommandArgs, CustomPattern, PatternTestResult, TextSpan } from "../bridge";
 
 export const TEST_DELAY_MS = 250;
 export const STATUS_MS = 4000;
@@ -102,12 +103,26 @@ export interface TestMatch {
 }
 
 export interface TestOutcome {
+  /** The scanner's reason for refusing the pattern. */
   error: string | null;
+  /** Why the test could not run at all (too long a text, a failed call); it does not block saving. */
+  problem: string | null;
   matches: TestMatch[];
   capped: boolean;
 }
 
-export const NO_OUTCOME: TestOutcome = { error: null, matches: [], capped: false };
+export const NO_OUTCOME: TestOutcome = { error: null, problem: null, matches: [], capped: false };
+
+/** What one test ran on; its outcome is current only while all three are unchanged. */
+export interface TestRequest {
+  pattern: string;
+  flags: string;
+  text: string;
+}
+
+export function sameRequest(a: TestRequest, b: TestRequest): boolean {
+  return a.pattern === b.pattern && a.flags === b.flags && a.text === b.text;
+}
 
 /** The flags while testing: always global, whatever was stored. */
 export function withGlobal(flags: string | undefined): string {
@@ -125,38 +140,40 @@ export function toggleFlag(flags: string, letter: string): string {
   return flags.includes(letter) ? flags.replace(letter, "") : flags + letter;
 }
 
-function errorMessage(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
+/** The largest test string the scanner's engine takes, in UTF-8 bytes. */
+export const MAX_TEST_BYTES = 1 << 20;
+export const TOO_LONG = "The test string is too long to test live (more than 1 MB).";
+
+export function utf8Length(text: string): number {
+  return new TextEncoder().encode(text).length;
 }
 
-export function compileError(pattern: string, flags: string): string | null {
-  try {
-    new RegExp(pattern, flags);
-    return null;
-  } catch (error) {
-    return errorMessage(error);
-  }
+/** The page's outcome from the scanner's answer, whose offsets are already UTF-16. */
+export function outcomeFromResult(text: string, result: PatternTestResult): TestOutcome {
+  if ("error" in result) return { ...NO_OUTCOME, error: result.error };
+  const slice = (span: TextSpan | null) => (span === null ? "" : text.slice(span.start, span.end));
+  const matches = result.matches.slice(0, MATCH_CAP).map((found) => ({
+    index: found.start,
+    text: slice(found),
+    groups: found.groups.map(slice),
+    namedGroups: result.groupNames.flatMap((name, at): [string, string][] =>
+      name === "" ? [] : [[name, slice(found.groups[at] ?? null)]],
+    ),
+  }));
+  return { ...NO_OUTCOME, matches, capped: result.truncated || result.matches.length > MATCH_CAP };
 }
 
-export function runTest(pattern: string, flags: string, text: string): TestOutcome {
-  if (pattern === "") return NO_OUTCOME;
-  let regex: RegExp;
+export type PatternTester = (args: CommandArgs<"test_pattern">) => Promise<PatternTestResult>;
+
+/** Runs one test in the scanner's engine; an empty pattern gives nothing without a call. */
+export async function runTest(request: TestRequest, test: PatternTester): Promise<TestOutcome> {
+  if (request.pattern === "") return NO_OUTCOME;
+  if (utf8Length(request.text) > MAX_TEST_BYTES) return { ...NO_OUTCOME, problem: TOO_LONG };
   try {
-    regex = new RegExp(pattern, withGlobal(flags));
-  } catch (error) {
-    return { error: errorMessage(error), matches: [], capped: false };
+    return outcomeFromResult(request.text, await test({ ...request }));
+  } catch (reason) {
+    return { ...NO_OUTCOME, problem: String(reason) };
   }
-  const matches: TestMatch[] = [];
-  for (const found of text.matchAll(regex)) {
-    if (matches.length === MATCH_CAP) return { error: null, matches, capped: true };
-    matches.push({
-      index: found.index ?? 0,
-      text: found[0],
-      groups: found.slice(1).map((group) => group ?? ""),
-      namedGroups: Object.entries(found.groups ?? {}).map(([name, value]) => [name, value ?? ""]),
-    });
-  }
-  return { error: null, matches, capped: false };
 }
 
 export interface Piece {
@@ -178,9 +195,9 @@ export function highlight(text: string, outcome: TestOutcome): Piece[] {
   return pieces;
 }
 
-/** Valid means saveable: compiles bare and the live test shows no error. */
-export function isValid(pattern: string, outcome: TestOutcome): boolean {
-  return compileError(pattern, "") === null && outcome.error === null;
+/** Valid means saveable: the scanner's engine has tested this very pattern and took it. */
+export function isValid(current: boolean, outcome: TestOutcome): boolean {
+  return current && outcome.error === null;
 }
 
 export const NEED_LABEL = "Give it a label first.";

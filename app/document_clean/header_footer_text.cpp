@@ -1,0 +1,60 @@
+#include "app/document_clean/header_footer_text.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quillet {
+namespace {
+
+bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The length of the code starting at `at` (header[at] == '&').
+std::size_t code_length(std::string_view header, std::size_t at) {
+  std::size_t end = at + 1;
+  if (end >= header.size()) return 1;
+  const char kind = header[end];
+  if (kind == '"') {
+    const std::size_t close = header.find('"', end + 1);
+    return (close == std::string_view::npos ? header.size() : close + 1) - at;
+  }
+  if (is_digit(kind)) {
+    while (end < header.size() && is_digit(header[end])) ++end;
+    return end - at;
+  }
+  if (kind == 'K') {
+    // "&Krrggbb", or a theme colour "&KxxSnnn" / "&Kxx+nnn" / "&KxxNnnn"
+    ++end;
+    const std::size_t limit = std::min(header.size(), end + 6);
+    while (end < limit && (is_hex(header[end]) || header[end] == 'S' || header[end] == '+' || header[end] == '-' ||
+                           header[end] == 'N')) {
+      ++end;
+    }
+    return end - at;
+  }
+  return 2;
+}
+
+}  // namespace
+
+std::string clean_header_footer(std::string_view header,
+                                const std::function<std::string(std::string_view)>& clean) {
+  std::string out;
+  std::size_t literal = 0;
+  std::size_t at = 0;
+  while (at < header.size()) {
+    if (header[at] != '&') {
+      ++at;
+      continue;
+    }
+    if (at > literal) out += clean(header.substr(literal, at - literal));
+    const std::size_t length = code_length(header, at);
+    out += header.substr(at, length);
+    at += length;
+    literal = at;
+  }
+  if (header.size() > literal) out += clean(header.substr(literal));
+  return out;
+}
+
+}  // namespace quillet

@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""Makes the "places" fixtures: a DOCX and an XLSX with one distinct e-mail
+address planted in each place where such a file can hold the user's text,
+and (when LibreOffice is installed) the same two files saved again by
+LibreOffice, which writes its own kind of package.
+
+Every planted address ends in "@places.example.com" and its local part names
+the place (body.text@..., header.text@...), so a reader of a cleaned copy
+can both list what survived and say where it came from. The card number
+4111111111111111 is planted as a number in the workbook.
+
+python-docx and openpyxl build the packages; the XML they cannot write
+(footnotes, endnotes, comments, text boxes, tracked changes, fields, content
+controls, custom properties, chart titles ...) is put in by hand. Entry
+times are fixed so that a rerun gives the same bytes.
+
+Usage: scripts/make-places-fixtures.py [fixtures directory]
+"""
+
+import base64
+import io
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+import docx
+import openpyxl
+from openpyxl.chart import BarChart, Reference
+from openpyxl.comments import Comment
+from openpyxl.workbook.defined_name import DefinedName
+from openpyxl.worksheet.datavalidation import DataValidation
+
+FIXED_TIME = (2024, 1, 2, 3, 4, 6)
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+RELS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+WORD_TYPES = "application/vnd.openxmlformats-officedocument.wordprocessingml"
+CHANGE = 'w:author="Reviewer" w:date="2024-01-02T03:04:05Z"'
+DOMAIN = "@places.example.com"
+CARD = "4111111111111111"
+# A 1x1 transparent PNG, for the picture whose alternative text is planted.
+PIXEL = base64.b64decode(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==")
+
+
+def value(place):
+    return place + DOMAIN
+
+
+def entries(package):
+    with zipfile.ZipFile(io.BytesIO(package)) as archive:
+        return [(info.filename, archive.read(info)) for info in archive.infolist()]
+
+
+def package_bytes(items):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        for name, data in items:
+            info = zipfile.ZipInfo(name, FIXED_TIME)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.external_attr = 0o640 << 16
+            archive.writestr(info, data)
+    return out.getvalue()
+
+
+def saved(document):
+    out = io.BytesIO()
+    document.save(out)
+    return out.getvalue()
+
+
+def edit(items, name, change):
+    for index, (entry, data) in enumerate(items):
+        if entry == name:
+            items[index] = (entry, change(data.decode("utf-8")).encode("utf-8"))
+            return
+    raise KeyError(name)
+
+
+def insert_before(items, name, anchor, addition):
+    def change(text):
+        at = text.rindex(anchor)
+        return text[:at] + addition + text[at:]
+    edit(items, name, change)
+
+
+def fixed_dates(text):
+    return re.sub(r"(<dcterms:(created|modified)[^>]*>)[^<]*", r"\g<1>2024-01-02T03:04:05Z", text)
+
+
+def run(text):
+    return f'<w:r><w:t xml:space="preserve">{text}</w:t></w:r>'
+
+
+def paragraph(*children):
+    return "<w:p>" + "".join(children) + "</w:p>"
+
+
+def notes(kind, text):
+    """A footnotes or endnotes part with its two separators and one note."""
+    return (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:{kind}s xmlns:w="{W}">'
+            f'<w:{kind} w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:{kind}>'
+            f'<w:{kind} w:type="continuationSeparator" w:id="0"><w:p><w:r><w:continuationSeparator/></w:r>'
+            f'</w:p></w:{kind}><w:{kind} w:id="1">{paragraph(run(text))}</w:{kind}></w:{kind}s>')
+
+
+TEXT_BOX = (
+    '<w:r><mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">'
+    '<mc:Choice xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" Requires="wps">'
+    '<w:drawing><wp:anchor xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" '
+    'distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="1" behindDoc="0" locked="0" '
+    'layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/>'
+    '<wp:positionH relativeFrom="column"><wp:posOffset>0</wp:posOffset></wp:positionH>'
+    '<wp:positionV relativeFrom="paragraph"><wp:posOffset>0</wp:posOffset></wp:positionV>'
+    '<wp:extent cx="2000000" cy="500000"/><wp:wrapNone/><wp:docPr id="20" name="Text Box 20"/>'
+    '<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">'
+    '<a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp>'
+    '<wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2000000" cy="500000"/></a:xfrm>'
+    '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></wps:spPr>'
+    f'<wps:txbx><w:txbxContent>{paragraph(run(value("text.box")))}</w:txbxContent></wps:txbx>'
+    '<wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>'
+    '<mc:Fallback><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml" style="width:160pt;height:40pt">'
+    f'<v:textbox><w:txbxContent>{paragraph(run(value("vml.text.box")))}</w:txbxContent></v:textbox>'
+    '</v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>')
+
+BODY = "".join([
+    paragraph(run("Body: " + value("body.text"))),
+    # A formatting change inside the address: two runs hold one value.
+    paragraph(run("Split: split.runs"), '<w:r><w:rPr><w:b/></w:rPr><w:t>@places.example.com</w:t></w:r>'),
+    paragraph('<w:hyperlink r:id="rIdMail">', run("write to us"), "</w:hyperlink>"),
+    paragraph(f'<w:ins w:id="11" {CHANGE}>', run(value("tracked.insertion")), "</w:ins>"),
+    paragraph(f'<w:del w:id="12" {CHANGE}><w:r><w:delText>{value("tracked.deletion")}</w:delText></w:r></w:del>'),
+    paragraph('<w:r><w:fldChar w:fldCharType="begin"/></w:r>',
+              f'<w:r><w:instrText xml:space="preserve"> HYPERLINK "mailto:{value("field.code")}" </w:instrText></w:r>',
+              '<w:r><w:fldChar w:fldCharType="separate"/></w:r>', run("the field"),
+              '<w:r><w:fldChar w:fldCharType="end"/></w:r>'),
+    paragraph('<w:sdt><w:sdtPr><w:alias w:val="Contact"/></w:sdtPr><w:sdtContent>',
+              run(value("content.control")), "</w:sdtContent></w:sdt>"),
+    paragraph(run("Noted"), '<w:r><w:footnoteReference w:id="1"/></w:r>',
+              '<w:r><w:endnoteReference w:id="1"/></w:r>'),
+    paragraph('<w:commentRangeStart w:id="0"/>', run("Reviewed"), '<w:commentRangeEnd w:id="0"/>',
+              '<w:r><w:commentReference w:id="0"/></w:r>'),
+    paragraph(TEXT_BOX),
+])
+
+COMMENTS = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:comments xmlns:w="{W}">'
+            f'<w:comment w:id="0" {CHANGE} w:initials="R">{paragraph(run(value("comment")))}'
+            "</w:comment></w:comments>")
+
+CUSTOM_PROPS = (
+    '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+    '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/custom-properties" '
+    'xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes">'
+    '<property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" pid="2" name="Owner">'
+    f'<vt:lpwstr>{value("custom.property")}</vt:lpwstr></property></Properties>')
+
+
+def core_properties(properties):
+    properties.author = value("core.author")
+    properties.title = value("core.title")
+    properties.subject = value("core.subject")
+    properties.keywords = value("core.keywords")
+    properties.last_modified_by = value("core.modified.by")
+    properties.comments = value("core.description")
+
+
+def make_docx():
+    document = docx.Document()
+    section = document.sections[0]
+    section.header.paragraphs[0].text = "Header " + value("header")
+    section.footer.paragraphs[0].text = "Footer " + value("footer")
+    document.add_picture(io.BytesIO(PIXEL))
+    core_properties(document.core_properties)
+    items = entries(saved(document))
+    # The picture's alternative text and title.
+    edit(items, "word/document.xml", lambda text: re.sub(
+        r'<wp:docPr id="(\d+)" name="([^"]*)"/>',
+        rf'<wp:docPr id="\1" name="\2" descr="{value("image.alt")}" title="{value("image.title")}"/>', text))
+    insert_before(items, "word/document.xml", "<w:sectPr", BODY)
+    insert_before(items, "word/_rels/document.xml.rels", "</Relationships>",
+                  f'<Relationship Id="rIdMail" Type="{RELS}/hyperlink" Target="mailto:{value("hyperlink.target")}" '
+                  'TargetMode="External"/>'
+                  f'<Relationship Id="rIdNotes" Type="{RELS}/footnotes" Target="footnotes.xml"/>'
+                  f'<Relationship Id="rIdEnd" Type="{RELS}/endnotes" Target="endnotes.xml"/>'
+                  f'<Relationship Id="rIdComments" Type="{RELS}/comments" Target="comments.xml"/>')
+    insert_before(items, "_rels/.rels", "</Relationships>",
+                  f'<Relationship Id="rIdCustom" Type="{RELS}/custom-properties" Target="docProps/custom.xml"/>')
+    insert_before(items, "[Content_Types].xml", "</Types>",
+                  f'<Override PartName="/word/footnotes.xml" ContentType="{WORD_TYPES}.footnotes+xml"/>'
+                  f'<Override PartName="/word/endnotes.xml" ContentType="{WORD_TYPES}.endnotes+xml"/>'
+                  f'<Override PartName="/word/comments.xml" ContentType="{WORD_TYPES}.comments+xml"/>'
+                  '<Override PartName="/docProps/custom.xml" '
+                  'ContentType="application/vnd.openxmlformats-officedocument.custom-properties+xml"/>')
+    insert_before(items, "docProps/app.xml", "</Properties>", f"<Company>{value('app.company')}</Company>")
+    edit(items, "docProps/core.xml", fixed_dates)
+    items += [("word/footnotes.xml", notes("footnote", "Footnote " + value("footnote")).encode()),
+              ("word/endnotes.xml", notes("endnote", "Endnote " + value("endnote")).encode()),
+              ("word/comments.xml", COMMENTS.encode()),
+              ("docProps/custom.xml", CUSTOM_PROPS.encode())]
+    return package_bytes(items)
+
+
+def make_xlsx():
+    workbook = openpyxl.Workbook()
+    sheet = workbook.active
+    sheet.title = "Contacts"
+    sheet["A1"] = value("cell")
+    sheet["A2"] = int(CARD)
+    # The formula's text holds one value and its cached result another.
+    sheet["A3"] = f'=LEN("{value("formula.text")}")'
+    sheet["A4"] = '=CONCATENATE("formula.result","@places.example.com")'
+    sheet["A5"] = "mail us"
+    sheet["A5"].hyperlink = "mailto:" + value("hyperlink.target")
+    sheet["A6"] = "see the note"
+    sheet["A6"].comment = Comment("Note " + value("comment"), "Reviewer")
+    # A formula that refers to the sheet whose name is planted.
+    sheet["A7"] = f"='{value('sheet.name')}'!A1"
+    sheet.oddHeader.center.text = value("header")
+    sheet.oddFooter.center.text = value("footer")
+    validation = DataValidation(type="list", formula1='"yes,no"', showInputMessage=True, showErrorMessage=True,
+                                promptTitle="Ask", prompt=value("validation.prompt"),
+                                errorTitle="No", error=value("validation.error"))
+    sheet.add_data_validation(validation)
+    validation.add("B1")
+    for row in range(1, 4):
+        sheet.cell(row=row, column=3, value=row)
+    chart = BarChart()
+    chart.title = value("chart.title")
+    chart.add_data(Reference(sheet, min_col=3, min_row=1, max_row=3))
+    sheet.add_chart(chart, "E2")
+    named = workbook.create_sheet(value("sheet.name")[:31])
+    named["A1"] = 1
+    workbook.defined_names.append(DefinedName("Contact", attr_text=f'"{value("defined.name")}"'))
+    properties = workbook.properties
+    properties.creator = value("core.creator")
+    properties.lastModifiedBy = value("core.modified.by")
+    properties.title = value("core.title")
+    properties.subject = value("core.subject")
+    properties.keywords = value("core.keywords")
+    properties.description = value("core.description")
+    out = io.BytesIO()
+    workbook.save(out)
+    items = entries(out.getvalue())
+    # openpyxl writes no cached results; the second formula gets one as a spreadsheet program would.
+    edit(items, "xl/worksheets/sheet1.xml", lambda text: text.replace(
+        '<c r="A4"><f>', '<c r="A4" t="str"><f>').replace(
+        '"@places.example.com")</f><v></v>', f'"@places.example.com")</f><v>{value("formula.result")}</v>').replace(
+        '"@places.example.com")</f><v/>', f'"@places.example.com")</f><v>{value("formula.result")}</v>'))
+    edit(items, "docProps/core.xml", fixed_dates)
+    return package_bytes(items)
+
+
+def libreoffice_copy(source, target, filter_name):
+    """Saves `source` again through LibreOffice into `target`; False when LibreOffice isn't installed."""
+    office = shutil.which("soffice")
+    if office is None:
+        return False
+    with tempfile.TemporaryDirectory() as work:
+        work = pathlib.Path(work)
+        (work / "in").mkdir()
+        staged = work / "in" / source.name
+        shutil.copy(source, staged)
+        subprocess.run([office, f"-env:UserInstallation=file://{work}/profile", "--headless", "--norestore",
+                        "--convert-to", f"{source.suffix[1:]}:{filter_name}", "--outdir", str(work / "out"),
+                        str(staged)], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Its save times change on every run.
+        items = entries((work / "out" / source.name).read_bytes())
+        for index, (name, data) in enumerate(items):
+            if name == "docProps/core.xml":
+                items[index] = (name, fixed_dates(data.decode("utf-8")).encode("utf-8"))
+        target.write_bytes(package_bytes(items))
+    return True
+
+
+def main():
+    directory = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
+                             pathlib.Path(__file__).resolve().parent.parent / "tests" / "fixtures") / "places"
+    directory.mkdir(parents=True, exist_ok=True)
+    (directory / "places.docx").write_bytes(make_docx())
+    (directory / "places.xlsx").write_bytes(make_xlsx())
+    for name, filter_name in (("places.docx", "MS Word 2007 XML"), ("places.xlsx", "Calc MS Excel 2007 XML")):
+        source = directory / name
+        if not libreoffice_copy(source, directory / name.replace("places.", "places-libreoffice."), filter_name):
+            print("LibreOffice is not installed: the LibreOffice copies were not remade", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
