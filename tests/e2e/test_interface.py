@@ -5,6 +5,7 @@ Runs in the environment scripts/run-e2e.sh sets up (Xvfb, one session bus)."""
 import json
 import os
 import re
+import stat
 import subprocess
 import tempfile
 import time
@@ -29,6 +30,7 @@ CANCELLED = "Cancelled. Nothing was written: no cleaned copy was made."
 ARROW_RIGHT = "\ue014"
 SELECT_ALL = "\ue009a\ue000"
 BACKSPACE = "\ue003"
+TAB = "\ue004"
 ENTER = "\ue007"
 
 # Everything the tests read off the page, in one round trip.
@@ -350,7 +352,7 @@ class StorageAndThemeTests(InterfaceCase):
 
 
 class NavigationAndHelpTests(InterfaceCase):
-    def test_help_has_seven_open_boxes_naming_this_machine_build_and_what_is_detected(self):
+    def test_help_has_eight_open_boxes_naming_this_machine_build_what_is_detected_and_kept(self):
         self.press("Help")
         page = self.snapshot()
         self.assertEqual(page["view"], "Help")
@@ -362,6 +364,7 @@ class NavigationAndHelpTests(InterfaceCase):
             ("Disclaimer — please read", True),
             ("Sanitize — cleaning a prompt before you send it", True),
             ("What quillet detects", True),
+            ("Restore — putting the values back into an answer", True),
             ("Clean Clipboard Now", True),
             ("Clean a File", True),
             ("Regex Builder — catching things specific to you", True),
@@ -369,10 +372,14 @@ class NavigationAndHelpTests(InterfaceCase):
         ])
         agent = self.driver.execute("return navigator.userAgent")
         shortcut = "Cmd+Shift+V" if any(d in agent for d in ("Mac", "iPhone", "iPad", "iPod")) else "Ctrl+Shift+V"
-        self.assertIn(f"keyboard shortcut {shortcut}, which works from anywhere", boxes[3]["body"])
-        self.assertIn(f"which fetches {UPDATE_HOST} to see if a newer version exists", boxes[6]["body"])
+        self.assertIn(f"keyboard shortcut {shortcut}, which works from anywhere", boxes[4]["body"])
+        self.assertIn(f"which fetches {UPDATE_HOST} to see if a newer version exists", boxes[7]["body"])
         for detected in ("IBANs", "IPv4 and IPv6", "GitHub", "OpenAI", "Stripe"):
             self.assertIn(detected, boxes[2]["body"])
+        # What is remembered, where, and for how long.
+        for said in ("in memory only, never written to disk", "Forget values", "when you quit quillet",
+                     "after 30 minutes without use"):
+            self.assertIn(said, boxes[3]["body"])
         self.assertTrue(boxes[0]["body"].strip())
         self.assertIn("[HIDDEN_API_KEY_1]", boxes[1]["body"])
         self.assertIn("[TOKEN_", boxes[1]["body"])
@@ -392,6 +399,9 @@ class NavigationAndHelpTests(InterfaceCase):
         cases = [
             ("Full disclaimer", "Help"),
             ("Go to Regex Builder →", "Regex Builder"),
+            ("Sanitize", "Sanitize"),
+            ("Help", "Help"),
+            ("Go to Restore →", "Restore"),
             ("Sanitize", "Sanitize"),
             ("Manage in Regex Builder →", "Regex Builder"),
             ("Sanitize", "Sanitize"),
@@ -524,6 +534,226 @@ class StripTests(InterfaceCase):
         self.assertIsNone(page["outputPath"])
 
 
+class RestoreTests(InterfaceCase):
+    """Copy Safe Prompt remembers, Restore gives an answer its values back,
+    and the values never reach the disk."""
+
+    EMAIL = "ada.lovelace.e2e@example.org"
+    CARD = "4539 1488 0343 6467"
+    OTHER_EMAIL = "grace.hopper.e2e@example.net"
+    PLANTED = (EMAIL, CARD, CARD.replace(" ", ""), OTHER_EMAIL)
+    PLACEHOLDER = re.compile(r"\[[A-Za-z]+(?:_[A-Za-z]+)*_(?:\d+|[0-9a-f]{6})\]")
+
+    RESTORE_STATE = """
+    const q = (s) => document.querySelector(s);
+    const out = q('.restored-output');
+    return out && {
+      restored: out.textContent,
+      pending: out.classList.contains('is-stale'),
+      unknown: [...document.querySelectorAll('.placeholder-unknown')].map((m) => m.textContent),
+      ambiguous: [...document.querySelectorAll('.placeholder-ambiguous')].map((m) => m.textContent),
+      summary: q('.restore-summary').textContent,
+      prompts: [...document.querySelectorAll('.prompt-select option')].map((o) => o.textContent),
+      copyStatus: q('.copy-status') && q('.copy-status').textContent,
+    };
+    """
+
+    def restore_state(self):
+        return self.driver.execute(self.RESTORE_STATE)
+
+    def copy_safe_prompt(self, text, mode="mask"):
+        """Types `text`, copies it safe, and answers the output shown, which
+        must be what went to the clipboard."""
+        self.driver.click(self.driver.find(f"[data-mode={mode}]"))
+        page = self.enter(text, mode=mode)
+        set_clipboard("something else")
+        self.press("Copy Safe Prompt")
+        wait_for(lambda: get_clipboard() == page["output"], what="the safe prompt on the clipboard")
+        self.assertEqual(self.snapshot()["copyStatus"], "Copied sanitized text to clipboard.")
+        return page["output"]
+
+    def restore(self, answer):
+        """Pastes `answer` into Restore and waits for its restored text."""
+        self.press("Restore")
+        field = self.driver.find("#assistant-answer")
+        self.driver.send_keys(field, SELECT_ALL)
+        self.driver.send_keys(field, BACKSPACE + answer)
+        return wait_for(lambda: (lambda s: s if s and not s["pending"] and s["summary"] else None)(
+            self.restore_state()), what="the restored answer")
+
+    def forget_after_in_backend(self):
+        return self.driver.call("list_remembered_prompts", {})["value"]["forgetAfterMinutes"]
+
+    def pick_prompt(self, index):
+        """Picks the prompt at `index` in the list (0 is "Most recent") as a user would, by its change event."""
+        self.driver.execute("const s = document.querySelector('.prompt-select');"
+                            "s.selectedIndex = arguments[0]; s.dispatchEvent(new Event('change', {bubbles: true}));",
+                            index)
+
+    def wait_restored(self, done):
+        return wait_for(lambda: (lambda s: s if s and not s["pending"] and done(s) else None)(self.restore_state()),
+                        what="the restored answer")
+
+    def test_forget_after_is_sent_at_start_and_on_change_and_kept(self):
+        self.driver.call("set_forget_after", {"minutes": 10})
+        self.load()
+        wait_for(lambda: self.forget_after_in_backend() == 30, what="the default sent at start")
+        self.assertEqual(self.driver.execute("return localStorage.getItem('quillet_forget_after_minutes')"), "30")
+
+        self.press("Restore")
+        field = self.driver.find(".forget-after-input")
+        self.assertEqual(self.driver.execute("return arguments[0].value", {WebDriver.ELEMENT: field}), "30")
+        self.record()
+        self.driver.send_keys(field, SELECT_ALL)
+        self.driver.send_keys(field, BACKSPACE + "45" + TAB)
+        wait_for(lambda: [c["args"] for c in self.recorded()["calls"] if c["cmd"] == "set_forget_after"]
+                 == [{"minutes": 45}], what="set_forget_after with 45")
+        self.assertEqual(self.driver.execute("return localStorage.getItem('quillet_forget_after_minutes')"), "45")
+        self.assertEqual(self.forget_after_in_backend(), 45)
+
+        # Out of range is not taken, and the field shows the time in force again.
+        self.record()
+        self.driver.send_keys(field, SELECT_ALL)
+        self.driver.send_keys(field, BACKSPACE + "0" + TAB)
+        wait_for(lambda: self.driver.execute("return arguments[0].value", {WebDriver.ELEMENT: field}) == "45")
+        self.assertEqual([c for c in self.recorded()["calls"] if c["cmd"] == "set_forget_after"], [])
+
+        # A new page starts with the kept time and tells the backend again.
+        self.driver.call("set_forget_after", {"minutes": 10})
+        self.driver.navigate(START_PAGE)
+        self.first_result()
+        wait_for(lambda: self.forget_after_in_backend() == 45, what="the kept time sent at start")
+
+    def test_zz_restore_gives_the_values_back_and_none_reaches_the_disk(self):
+        first = self.copy_safe_prompt(f"Mail {self.EMAIL} and charge card {self.CARD} today.")
+        email_mask, card_mask = self.PLACEHOLDER.findall(first)
+        self.assertEqual(first, f"Mail {email_mask} and charge card {card_mask} today.")
+        second = self.copy_safe_prompt(f"Also copy {self.OTHER_EMAIL} please.", mode="tokenize")
+        (token,) = self.PLACEHOLDER.findall(second)
+        self.assertTrue(token.startswith("[TOKEN_"), token)
+
+        answer = (f"Done: I wrote to {email_mask}, charged {card_mask}, copied {token}; "
+                  f"[Masked_Email_7] is not one of yours.")
+        state = self.restore(answer)
+        self.assertEqual(state["restored"], f"Done: I wrote to {self.EMAIL}, charged {self.CARD}, copied "
+                                            f"{self.OTHER_EMAIL}; [Masked_Email_7] is not one of yours.")
+        self.assertEqual(state["unknown"], ["[Masked_Email_7]"])
+        self.assertEqual(state["ambiguous"], [])
+        self.assertTrue(state["summary"].startswith("Restored 3 placeholders."), state["summary"])
+        # Two prompts to pick from, newest first, named by their placeholders, never by a value.
+        self.assertEqual(len(state["prompts"]), 3)
+        self.assertEqual(state["prompts"][0], "Most recent")
+        self.assertIn("Also copy [TOKEN_", state["prompts"][1])
+        self.assertIn(f"Mail {email_mask}", state["prompts"][2])
+        for label in state["prompts"]:
+            for value in self.PLANTED:
+                self.assertNotIn(value, label)
+
+        set_clipboard("something else")
+        self.press("Copy Restored Text")
+        wait_for(lambda: get_clipboard() == state["restored"], what="the restored text on the clipboard")
+        self.assertEqual(self.restore_state()["copyStatus"], "Copied restored text to clipboard.")
+
+        # The same numbered placeholder in a third prompt: two values, so it is flagged, not guessed.
+        self.press("Sanitize")
+        self.copy_safe_prompt("Mail someone.else.e2e@example.com today.")
+        state = self.restore(f"Write to {email_mask}.")
+        self.assertEqual(state["ambiguous"], [], "the most recent prompt decides first")
+        self.assertEqual(state["restored"], "Write to someone.else.e2e@example.com.")
+        state = self.restore(f"Write to {email_mask} about {card_mask}.")
+        self.assertEqual(state["restored"], f"Write to someone.else.e2e@example.com about {self.CARD}.")
+        # Restoring with the tokenized prompt, which has no such placeholder: the
+        # other two disagree on it, so it is flagged.
+        self.pick_prompt(2)
+        state = self.wait_restored(lambda s: s["ambiguous"] == [email_mask])
+        self.assertEqual(state["restored"], f"Write to {email_mask} about {self.CARD}.")
+        self.assertIn("stood for different values", state["summary"])
+        self.pick_prompt(3)
+        state = self.wait_restored(lambda s: s["ambiguous"] == [])
+        self.assertEqual(state["restored"], f"Write to {self.EMAIL} about {self.CARD}.")
+
+        # Everything the application has open while it holds the values.
+        self.assert_not_in_open_files()
+
+        self.press("Forget values")
+        state = wait_for(lambda: (lambda s: s if s["prompts"] == ["Nothing remembered yet"] and not s["pending"]
+                                  else None)(self.restore_state()), what="the values to be forgotten")
+        self.assertEqual(state["restored"], f"Write to {email_mask} about {card_mask}.")
+        self.assertEqual(state["summary"], "Nothing is remembered: clean a prompt with Copy Safe Prompt first.")
+
+        # After the run: quit, then look through everything the run could have written.
+        self.driver.quit()
+        self.assert_not_on_disk()
+
+    def app_processes(self):
+        """quillet-automation and every process under it (the web and network processes)."""
+        found = subprocess.run(["pgrep", "-f", "^" + os.path.join(BUILD, "quillet-automation")],
+                               capture_output=True, text=True).stdout.split()
+        self.assertTrue(found, "the application is not running")
+        parents = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open(f"/proc/{entry}/stat") as f:
+                        parents[entry] = f.read().rsplit(")", 1)[1].split()[1]
+                except OSError:
+                    pass
+        wanted, grew = set(found), True
+        while grew:
+            more = {pid for pid, parent in parents.items() if parent in wanted} - wanted
+            wanted |= more
+            grew = bool(more)
+        return sorted(wanted)
+
+    def holders(self, data):
+        return [value for value in self.PLANTED if value.encode() in data]
+
+    def assert_not_in_open_files(self):
+        checked = 0
+        for pid in self.app_processes():
+            try:
+                fds = os.listdir(f"/proc/{pid}/fd")
+            except OSError:
+                continue
+            for fd in fds:
+                path = f"/proc/{pid}/fd/{fd}"
+                try:
+                    target = os.readlink(path)
+                    if not target.startswith("/") or target.startswith(("/memfd:", "/dev/")):
+                        continue
+                    if not stat.S_ISREG(os.stat(path).st_mode):
+                        continue
+                    with open(path, "rb") as f:
+                        data = f.read(256 << 20)
+                except OSError:
+                    continue
+                checked += 1
+                with self.subTest(process=pid, file=target):
+                    self.assertEqual(self.holders(data), [])
+        self.assertGreater(checked, 0, "no open file was looked at")
+
+    def assert_not_on_disk(self):
+        roots = {os.environ["HOME"]}
+        for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+            if os.environ.get(name):
+                roots.add(os.environ[name])
+        # The XDG folders usually lie inside HOME: each file is read once.
+        files = set()
+        for root in roots:
+            for folder, _dirs, names in os.walk(root):
+                files.update(os.path.realpath(os.path.join(folder, name)) for name in names)
+        checked = 0
+        for path in sorted(files):
+            if not stat.S_ISREG(os.lstat(path).st_mode):
+                continue
+            with open(path, "rb") as f:
+                data = f.read()
+            checked += 1
+            with self.subTest(file=path):
+                self.assertEqual(self.holders(data), [])
+        self.assertGreater(checked, 0, "no file was looked at")
+
+
 class LookTests(InterfaceCase):
     """Screenshots of every view in both themes, and no overflow, at the
     smallest and the default window size."""
@@ -609,7 +839,8 @@ class LookTests(InterfaceCase):
             for theme in ("dark", "light"):
                 if self.snapshot()["theme"] != theme:
                     self.driver.click(self.driver.find(".theme-button"))
-                for view, label in [("sanitize", "Sanitize"), ("regex", "Regex Builder"), ("help", "Help")]:
+                for view, label in [("sanitize", "Sanitize"), ("restore", "Restore"), ("regex", "Regex Builder"),
+                                    ("help", "Help")]:
                     with self.subTest(size=(width, height), theme=theme, view=view):
                         self.press(label)
                         wait_for(lambda: self.snapshot()["view"] == label)

@@ -39,7 +39,11 @@ import { progressUnit, watchFileProgress } from "./fileProgress";
 import { HelpView } from "./HelpView";
 import { useTransientStatus } from "./hooks/useTransientStatus";
 import { LiveSanitizer } from "./live";
-import { CANCELLING_FILE, CLEANING_FILE, COPIED, SCANNING_CLIPBOARD, updateChecking } from "./messages";
+import { copyText } from "./clipboard";
+import { useRestore } from "./hooks/useRestore";
+import { CANCELLING_FILE, CLEANING_FILE, COPIED, COPIED_RESTORED, FORGOT_VALUES, SCANNING_CLIPBOARD, updateChecking } from "./messages";
+import { parseForgetAfter } from "./restore";
+import { RestoreView } from "./RestoreView";
 import { RegexBuilderView } from "./RegexBuilderView";
 import { shownScore } from "./risk";
 import { SanitizeView } from "./SanitizeView";
@@ -47,10 +51,12 @@ import { askReason, shortcutLine, SHORTCUT_OFF, startAction } from "./shortcut";
 import {
   pageStorage,
   readCustomPatterns,
+  readForgetAfter,
   readShortcut,
   readTheme,
   takeHideNotice,
   writeCustomPatterns,
+  writeForgetAfter,
   writeShortcut,
   writeTheme,
   type ShortcutChoice,
@@ -90,6 +96,10 @@ export function App() {
   const [shortcutState, setShortcutState] = useState<ShortcutStatus | null>(null);
   const [askShortcut, setAskShortcut] = useState<string | null>(null);
   const [clipboardFailed, setClipboardFailed] = useState(false);
+  const [forgetAfter, setForgetAfter] = useState(() => readForgetAfter(pageStorage()));
+  const restore = useRestore(calls, view === "restore");
+  const restoreCopyStatus = useTransientStatus();
+  const forgetStatus = useTransientStatus();
 
   // A large text is scanned only on request; until then the result shown is out of date.
   const large = text.length > LARGE_TEXT_CHARS;
@@ -118,6 +128,12 @@ export function App() {
     document.documentElement.setAttribute("data-theme", theme);
     writeTheme(pageStorage(), theme);
   }, [theme]);
+
+  // Remembered values are forgotten after this long without use; the backend keeps the time.
+  useEffect(() => {
+    writeForgetAfter(pageStorage(), forgetAfter);
+    ignoreFailure(invoke("set_forget_after", { minutes: forgetAfter }));
+  }, [forgetAfter]);
 
   // The tray and the global shortcut clean with whatever was chosen here last.
   useEffect(() => ignoreFailure(invoke("remember_settings", rememberArgs({ sensitivity, mode }))), [sensitivity, mode]);
@@ -185,14 +201,37 @@ export function App() {
   const shortcut = shortcutLine(shortcutState, shortcutChoice);
   const settings = { sensitivity, mode, customPatterns };
 
+  // The prompt is cleaned once more as it is copied, this time remembering
+  // its placeholders for Restore; live typing never remembers anything.
   async function copySafePrompt() {
     if (!result) return;
+    const remembered = invoke("remember_prompt", sanitizeArgs(text, settings)).then((answer) => answer.sanitized);
     try {
-      await navigator.clipboard.writeText(result.sanitized);
+      await copyText(remembered);
     } catch {
       return;
     }
     copyStatus.show(COPIED, COPY_STATUS_MS);
+  }
+
+  async function copyRestored() {
+    if (!restore.result) return;
+    try {
+      await copyText(Promise.resolve(restore.result.restored));
+    } catch {
+      return;
+    }
+    restoreCopyStatus.show(COPIED_RESTORED, COPY_STATUS_MS);
+  }
+
+  async function forgetValues() {
+    await restore.forget();
+    forgetStatus.show(FORGOT_VALUES, COPY_STATUS_MS);
+  }
+
+  function chooseForgetAfter(raw: string) {
+    const minutes = parseForgetAfter(raw);
+    if (minutes !== null) setForgetAfter(minutes);
   }
 
   async function cleanClipboardNow() {
@@ -264,7 +303,24 @@ export function App() {
           onBack={() => setView("sanitize")}
         />
       )}
-      {view === "help" && <HelpView shortcut={shortcut.shortcut} updateHost={UPDATE_HOST} onView={setView} />}
+      {view === "restore" && (
+        <RestoreView
+          answer={restore.answer}
+          onAnswer={restore.setAnswer}
+          prompts={restore.prompts}
+          picked={restore.picked}
+          onPick={restore.setPicked}
+          result={restore.result}
+          pending={restore.pending}
+          copyStatus={restoreCopyStatus.text}
+          onCopy={copyRestored}
+          forgetAfter={forgetAfter}
+          onForgetAfter={chooseForgetAfter}
+          forgetStatus={forgetStatus.text}
+          onForget={forgetValues}
+        />
+      )}
+      {view === "help" && <HelpView shortcut={shortcut.shortcut} updateHost={UPDATE_HOST} forgetAfter={forgetAfter} onView={setView} />}
       {view === "sanitize" && (
         <SanitizeView
           text={text}

@@ -1,10 +1,11 @@
 import { riskBand } from "./risk";
 import type { Theme } from "./storage";
 
-export type View = "sanitize" | "regex" | "help";
+export type View = "sanitize" | "restore" | "regex" | "help";
 
 const VIEWS: ReadonlyArray<[View, string]> = [
   ["sanitize", "Sanitize"],
+  ["restore", "Restore"],
   ["regex", "Regex Builder"],
   ["help", "Help"],
 ];

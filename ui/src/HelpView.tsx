@@ -6,6 +6,8 @@ interface HelpViewProps {
   /** The global shortcut in force, or null when there is none. */
   shortcut: string | null;
   updateHost: string;
+  /** Minutes without use after which remembered values are forgotten. */
+  forgetAfter: number;
   onView(view: View): void;
 }
 
@@ -16,7 +18,7 @@ export const DISCLAIMER =
   "cleaned text or file yourself before you paste, send, or share it. quillet is provided as is, without " +
   "warranty of any kind, and you remain responsible for what you share.";
 
-export function HelpView({ shortcut, updateHost, onView }: HelpViewProps) {
+export function HelpView({ shortcut, updateHost, forgetAfter, onView }: HelpViewProps) {
   return (
     <section class="view help-view" aria-label="Help">
       <div class="help-content">
@@ -62,6 +64,28 @@ export function HelpView({ shortcut, updateHost, onView }: HelpViewProps) {
             <b>Providers whose keys and tokens are recognised:</b> {DETECTED_PROVIDERS.join(", ")}. Placeholders
             such as <code>xxxx</code>, <code>&lt;your-token&gt;</code> or <code>${"{TOKEN}"}</code> are left alone.
           </p>
+        </Disclosure>
+
+        <Disclosure title="Restore — putting the values back into an answer">
+          <p>
+            Paste the assistant's answer into <b>Restore</b> and the placeholders quillet made, like{" "}
+            <code>[Masked_Email_1]</code> or <code>[TOKEN_0a1b2c]</code>, are replaced by the values they stood for.
+            Placeholders quillet doesn't remember are left as they are and marked; one that two remembered prompts use
+            for different values is flagged instead of guessed — pick the prompt it came from in the list.{" "}
+            <b>Copy Restored Text</b> copies the result, and the tray's <b>Restore Clipboard</b> does the same for
+            whatever is on the clipboard.
+          </p>
+          <p>
+            What is remembered: for the last ten prompts cleaned with <b>Copy Safe Prompt</b> or a clipboard clean,
+            which placeholder stood for which value. Typing in <b>Raw Prompt</b> remembers nothing, and remove mode
+            leaves nothing to put back. It is kept in memory only, never written to disk and never logged, and
+            forgotten when you press <b>Forget values</b>, when you quit quillet, or after {forgetAfter}{" "}
+            {forgetAfter === 1 ? "minute" : "minutes"} without use (set beside <b>Forget values</b>; 30 unless you
+            change it).
+          </p>
+          <button type="button" class="button accent-button" onClick={() => onView("restore")}>
+            Go to Restore →
+          </button>
         </Disclosure>
 
         <Disclosure title="Clean Clipboard Now">

@@ -8,6 +8,7 @@ import "./styles/disclosure.css";
 import "./styles/sanitize.css";
 import "./styles/strips.css";
 import "./styles/help.css";
+import "./styles/restore.css";
 import "./styles/regex.css";
 
 window.quilletBridge = windowChannel(window as unknown as Parameters<typeof windowChannel>[0]);

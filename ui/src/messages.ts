@@ -3,6 +3,8 @@ import type { FileCleanResult, UpdateCheckResult } from "./bridge";
 import { placeSummary } from "./places";
 
 export const COPIED = "Copied sanitized text to clipboard.";
+export const COPIED_RESTORED = "Copied restored text to clipboard.";
+export const FORGOT_VALUES = "Forgot every remembered value.";
 export const SCANNING_CLIPBOARD = "Scanning clipboard…";
 export const CLEANING_FILE = "Cleaning file…";
 export const CANCELLING_FILE = "Cancelling…";

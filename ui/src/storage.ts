@@ -1,11 +1,13 @@
 // The two things the interface keeps between runs, in the web view's local
 // storage. Reading never fails: anything unreadable gives the default.
 import type { CustomPattern } from "./bridge";
+import { DEFAULT_FORGET_AFTER_MINUTES, parseForgetAfter } from "./restore";
 
 export const PATTERNS_KEY = "quillet_custom_patterns";
 export const THEME_KEY = "quillet_theme";
 export const SHORTCUT_KEY = "quillet_shortcut";
 export const HIDE_NOTICE_KEY = "quillet_hide_notice_shown";
+export const FORGET_AFTER_KEY = "quillet_forget_after_minutes";
 
 /** The user's shortcut choice: a key such as "Ctrl+Shift+V", "off", or null before the first choice. */
 export type ShortcutChoice = string | null;
@@ -88,6 +90,15 @@ export function readShortcut(store: KeyValueStore | null): ShortcutChoice {
 
 export function writeShortcut(store: KeyValueStore | null, choice: string): void {
   write(store, SHORTCUT_KEY, choice);
+}
+
+/** Minutes of idle time before remembered values are forgotten; anything unreadable gives the default. */
+export function readForgetAfter(store: KeyValueStore | null): number {
+  return parseForgetAfter(read(store, FORGET_AFTER_KEY)) ?? DEFAULT_FORGET_AFTER_MINUTES;
+}
+
+export function writeForgetAfter(store: KeyValueStore | null, minutes: number): void {
+  write(store, FORGET_AFTER_KEY, String(minutes));
 }
 
 /** Whether the one-time notice about hiding to the tray is still owed; marks it given. */
