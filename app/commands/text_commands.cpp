@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "app/commands/commands.hpp"
+#include "app/commands/sanitize_call.hpp"
 #include "app/json/first_error.hpp"
 #include "app/json/json_args.hpp"
 #include "app/json/results.hpp"
@@ -12,18 +13,8 @@
 namespace quillet {
 
 void install_text_commands(Dispatcher& dispatcher) {
-  dispatcher.add("sanitize_text", [](const CommandArgs& args, ReplyFn reply) {
-    const auto text = args.read("text", decode_string);
-    const auto sensitivity = args.read("sensitivity", decode_sensitivity);
-    const auto mode = args.read("mode", decode_mode);
-    const auto patterns = args.read("customPatterns", decode_custom_patterns);
-    if (auto error = first_error(text, sensitivity, mode, patterns)) {
-      return reply(CommandReply::failure(*error));
-    }
-    core::CleanResult cleaned = core::clean_text(*text, *sensitivity, *mode, *patterns, user_token_key());
-    reply(CommandReply::success(to_json(SanitizeResult{
-        std::move(cleaned.sanitized), std::move(cleaned.findings), cleaned.leak_score})));
-  });
+  dispatcher.add("sanitize_text",
+                 [](const CommandArgs& args, ReplyFn reply) { answer_sanitize_call(args, reply, nullptr); });
 
   dispatcher.add("scan_text", [](const CommandArgs& args, ReplyFn reply) {
     const auto text = args.read("text", decode_string);

@@ -1,4 +1,5 @@
 #include "app/commands/commands.hpp"
+#include "app/commands/sanitize_call.hpp"
 #include "app/io/token_key.hpp"
 #include "app/json/first_error.hpp"
 #include "app/json/json_args.hpp"
@@ -31,17 +32,10 @@ void install_vault_commands(Dispatcher& dispatcher, ValueVault& vault) {
   // The live text's "Copy Safe Prompt": cleaned as sanitize_text cleans it,
   // and its placeholders remembered.
   dispatcher.add("remember_prompt", [&vault](const CommandArgs& args, ReplyFn reply) {
-    const auto text = args.read("text", decode_string);
-    const auto sensitivity = args.read("sensitivity", decode_sensitivity);
-    const auto mode = args.read("mode", decode_mode);
-    const auto patterns = args.read("customPatterns", decode_custom_patterns);
-    if (auto error = first_error(text, sensitivity, mode, patterns)) {
-      return reply(CommandReply::failure(*error));
-    }
-    core::CleanResult cleaned = core::clean_text(*text, *sensitivity, *mode, *patterns, user_token_key());
-    vault.remember(cleaned.sanitized, placeholders_of(*text, cleaned.findings, *mode, user_token_key()));
-    reply(CommandReply::success(to_json(SanitizeResult{
-        std::move(cleaned.sanitized), std::move(cleaned.findings), cleaned.leak_score})));
+    answer_sanitize_call(args, reply, [&vault](std::string_view text, core::RedactionMode mode,
+                                               const core::CleanResult& cleaned) {
+      vault.remember(cleaned.sanitized, placeholders_of(text, cleaned.findings, mode, user_token_key()));
+    });
   });
 
   dispatcher.add("restore_text", [&vault](const CommandArgs& args, ReplyFn reply) {
