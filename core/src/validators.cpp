@@ -517,9 +517,9 @@ bool check_ipv4(std::string_view text, std::size_t start, std::size_t end) {
   if (ip.size() == 7) return false;
   // "version 10.2.0.1", "release 4.10.1.2", ".. versionadded:: 2.7.10.1";
   // an object identifier, ObjectIdentifier("2.5.29.14") or "OBJECT :1.3.101.110";
-  // a section, "§17.3.2.36".
+  // a section, "section 19.6.1.2", "§17.3.2.36".
   if (follows_word(text, start, {"version", "release", "ver", "build", "versionadded", "versionchanged",
-                                 "deprecated", "objectidentifier", "object", "oid"})) {
+                                 "deprecated", "objectidentifier", "object", "oid", "section", "clause"})) {
     return false;
   }
   std::string_view before = text.substr(0, start);

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         MendCase{"after server is an ip", "server 10.2.3.4", 60, {{T::IP_ADDRESS, "10.2.3.4"}}},
         MendCase{"object identifier is no ip",
                  "KEY_USAGE = ObjectIdentifier(\"2.5.29.15\")\nprim: OBJECT   :1.3.101.110\noid 1.3.6.1", 60, {}},
-        MendCase{"section number is no ip", "see \u00a717.3.2.36 for more", 60, {}},
+        MendCase{"section number is no ip", "see \u00a717.3.2.36 or RFC 2068, section 19.6.1.2", 60, {}},
         MendCase{"sphinx version is no ip", ".. versionadded:: 2.7.10.1", 60, {}},
         // IBAN
         MendCase{"iban printed", "IBAN DE89 3704 0044 0532 0130 00.", 60,
