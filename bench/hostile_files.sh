@@ -1,80 +1,91 @@
 #!/bin/bash
 # Peak memory and time of clean_file on hostile inputs, generated here into
 # a scratch folder (never committed). Prints figures; never passes or fails.
-# Usage: bench/hostile_files.sh [build-dir]
+# Usage: bench/hostile_files.sh [build-dir [input-name...]]
+# e.g. bench/hostile_files.sh build inflate.pdf measures only that input.
 set -u
 BUILD=${1:-build}
+ALL="zeros.docx repeat.ods inflate.pdf bigtext.docx many.pdf huge.txt large.txt"
+shift $(($# > 0 ? 1 : 0))
+SELECTED=${*:-$ALL}
 INVOKE=$(realpath "$BUILD/quillet-invoke")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 PY=/usr/bin/python3
 
-"$PY" - "$WORK" <<'PYEOF'
+"$PY" - "$WORK" $SELECTED <<'PYEOF'
 import sys, zipfile, zlib, os
 work = sys.argv[1]
+wanted = set(sys.argv[2:])
 # A DOCX-shaped package: 8 entries of 400 MiB of zeros each.
-with zipfile.ZipFile(os.path.join(work, "zeros.docx"), "w", zipfile.ZIP_DEFLATED) as z:
-    z.writestr("[Content_Types].xml", "<Types/>")
-    z.writestr("word/document.xml", '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>ann@example.com</w:t></w:r></w:p></w:body></w:document>')
-    chunk = b"0" * (1 << 20)
-    for i in range(8):
-        with z.open(f"word/media/zeros{i}.bin", "w") as f:
-            for _ in range(400):
-                f.write(chunk)
+if "zeros.docx" in wanted:
+    with zipfile.ZipFile(os.path.join(work, "zeros.docx"), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml", "<Types/>")
+        z.writestr("word/document.xml", '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>ann@example.com</w:t></w:r></w:p></w:body></w:document>')
+        chunk = b"0" * (1 << 20)
+        for i in range(8):
+            with z.open(f"word/media/zeros{i}.bin", "w") as f:
+                for _ in range(400):
+                    f.write(chunk)
 # An ODS whose one string cell repeats 2^31 rows.
-content = ('<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
-           'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">'
-           '<office:body><office:spreadsheet><table:table table:name="S"><table:table-row table:number-rows-repeated="2147483648">'
-           '<table:table-cell office:value-type="string"><text:p>ann@example.com</text:p></table:table-cell>'
-           '</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>')
-with zipfile.ZipFile(os.path.join(work, "repeat.ods"), "w", zipfile.ZIP_DEFLATED) as z:
-    z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet", zipfile.ZIP_STORED)
-    z.writestr("content.xml", content)
+if "repeat.ods" in wanted:
+    content = ('<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+               'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">'
+               '<office:body><office:spreadsheet><table:table table:name="S"><table:table-row table:number-rows-repeated="2147483648">'
+               '<table:table-cell office:value-type="string"><text:p>ann@example.com</text:p></table:table-cell>'
+               '</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>')
+    with zipfile.ZipFile(os.path.join(work, "repeat.ods"), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet", zipfile.ZIP_STORED)
+        z.writestr("content.xml", content)
 # A PDF whose content stream inflates to 3 GiB.
-comp = zlib.compressobj(9)
-data = b""
-block = b" " * (1 << 20)
-for _ in range(3072):
-    data += comp.compress(block)
-data += comp.flush()
-objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
-        b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream"]
-out = b"%PDF-1.4\n"
-offsets = []
-for i, o in enumerate(objs, 1):
-    offsets.append(len(out))
-    out += b"%d 0 obj\n" % i + o + b"\nendobj\n"
-xref = len(out)
-out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
-for off in offsets:
-    out += b"%010d 00000 n \n" % off
-out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
-open(os.path.join(work, "inflate.pdf"), "wb").write(out)
+if "inflate.pdf" in wanted:
+    comp = zlib.compressobj(9)
+    data = b""
+    block = b" " * (1 << 20)
+    for _ in range(3072):
+        data += comp.compress(block)
+    data += comp.flush()
+    objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+            b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream"]
+    out = b"%PDF-1.4\n"
+    offsets = []
+    for i, o in enumerate(objs, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % i + o + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
+    for off in offsets:
+        out += b"%010d 00000 n \n" % off
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
+    open(os.path.join(work, "inflate.pdf"), "wb").write(out)
 # A DOCX whose document.xml is 500 MiB of text, an address in each paragraph.
-with zipfile.ZipFile(os.path.join(work, "bigtext.docx"), "w", zipfile.ZIP_DEFLATED) as z:
-    z.writestr("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-               '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
-    with z.open("word/document.xml", "w", force_zip64=True) as f:
-        f.write(b'<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>')
-        paragraph = b"<w:p><w:r><w:t>" + b"lorem ipsum dolor sit amet " * 36 + b"mail ann@example.com</w:t></w:r></w:p>"
-        for _ in range(500 * 1024 * 1024 // len(paragraph)):
-            f.write(paragraph)
-        f.write(b"</w:body></w:document>")
+if "bigtext.docx" in wanted:
+    with zipfile.ZipFile(os.path.join(work, "bigtext.docx"), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+        with z.open("word/document.xml", "w", force_zip64=True) as f:
+            f.write(b'<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>')
+            paragraph = b"<w:p><w:r><w:t>" + b"lorem ipsum dolor sit amet " * 36 + b"mail ann@example.com</w:t></w:r></w:p>"
+            for _ in range(500 * 1024 * 1024 // len(paragraph)):
+                f.write(paragraph)
+            f.write(b"</w:body></w:document>")
 # 200 MB of text with an address every few kilobytes.
-with open(os.path.join(work, "large.txt"), "w") as f:
-    line = "lorem ipsum dolor sit amet " * 30 + "\n"
-    for i in range(200 * 1024 * 1024 // (len(line) * 10)):
-        f.write(line * 9 + f"write to ann{i}@example.com now\n")
+if "large.txt" in wanted:
+    with open(os.path.join(work, "large.txt"), "w") as f:
+        line = "lorem ipsum dolor sit amet " * 30 + "\n"
+        for i in range(200 * 1024 * 1024 // (len(line) * 10)):
+            f.write(line * 9 + f"write to ann{i}@example.com now\n")
 PYEOF
+wants() { [[ " $SELECTED " == *" $1 "* ]]; }
 # 100,000 pages sharing one content stream and one font.
-"$PY" "$(dirname "$0")/../scripts/make_many_page_pdf.py" "$WORK/many.pdf" 100000
+wants many.pdf && "$PY" "$(dirname "$0")/../scripts/make_many_page_pdf.py" "$WORK/many.pdf" 100000
 # 2 GiB of text (sparse: what is measured is how fast it is refused).
-truncate -s 2G "$WORK/huge.txt"
+wants huge.txt && truncate -s 2G "$WORK/huge.txt"
 # No JBIG2 encoder is packaged on this machine (no jbig2enc), so the JBIG2
 # image bomb is not generated here.
 
-for file in zeros.docx repeat.ods inflate.pdf bigtext.docx many.pdf huge.txt large.txt; do
+for file in $SELECTED; do
   args="{\"path\":\"$WORK/$file\",\"sensitivity\":50,\"mode\":\"mask\",\"customPatterns\":[]}"
   size=$(stat -c %s "$WORK/$file")
   /usr/bin/time -o "$WORK/time" -f "%e %M" "$INVOKE" clean_file "$args" >"$WORK/answer" 2>/dev/null

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
@@ -15,6 +16,12 @@ struct PlaceCount {
   std::string place;
   std::uint64_t count = 0;
 };
+
+// Begins the error of a PDF cleaner that refuses the document itself as
+// hostile (its streams inflate past their budget). Such a refusal is the
+// answer: reading the document another way would spend the same time and
+// memory on the same streams.
+inline constexpr std::string_view REFUSED_PDF_PREFIX = "refused this PDF: ";
 
 struct CleanedDocument {
   std::string bytes;

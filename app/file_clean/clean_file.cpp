@@ -117,6 +117,9 @@ core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core
   if (extension == "pdf") {
     if (cleaners.pdf) {
       auto pdf = cleaners.pdf(path, sensitivity, custom_patterns);
+      // A bomb is refused outright: the text route would inflate the same
+      // streams until its own limits stop it.
+      if (!pdf.ok() && pdf.error().starts_with(REFUSED_PDF_PREFIX)) return make_error(pdf.error());
       // An encrypted or unrewritable document falls back to its text; the
       // redactor's error is not shown.
       if (pdf.ok() && pdf->has_value()) return Cleaned{std::move(**pdf), "pdf", true, &cleaners.pdf_check};

@@ -6,7 +6,8 @@
 // through the sink the flow hands it: the flow's temporary file). An empty slot means this build has
 // no such cleaner: the flow then refuses DOCX and XLSX/XLSM files with a
 // message of its own, and PDFs take the text fallback, as they do when the
-// redactor cannot rewrite a document.
+// redactor cannot rewrite a document (but not when it refuses the document
+// as a bomb: an error beginning with REFUSED_PDF_PREFIX is the answer).
 #pragma once
 
 #include <cstdint>

@@ -199,12 +199,19 @@ core::Result<std::optional<CleanedPdf>> clean_loaded(
 core::Result<std::optional<CleanedPdf>> clean_pdf(
     const std::filesystem::path& path, core::Sensitivity sensitivity,
     std::span<const core::CustomPattern> custom_patterns) {
+  const pdf::DocumentDecodeBudget budget;
+  // A stream past its budget makes the document a bomb, however the step
+  // that met it carried on: that refusal outranks any other outcome.
+  const auto refused = [&budget] { return make_error(std::string(REFUSED_PDF_PREFIX) + budget.refusal()); };
   try {
-    const pdf::DocumentDecodeBudget budget;
     auto loaded = pdf::load_pdf(path.string());
+    if (!budget.refusal().empty()) return refused();
     if (!loaded) return make_error("couldn't parse PDF: " + loaded.error());
-    return clean_loaded(*loaded, sensitivity, custom_patterns);
+    auto cleaned = clean_loaded(*loaded, sensitivity, custom_patterns);
+    if (!budget.refusal().empty()) return refused();
+    return cleaned;
   } catch (const std::exception& e) {
+    if (!budget.refusal().empty()) return refused();
     // Loading, or object access anywhere in the walk.
     return make_error(std::string("couldn't parse PDF: ") + e.what());
   }

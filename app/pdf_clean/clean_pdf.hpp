@@ -38,7 +38,10 @@ struct CleanedPdf {
 // the bytes are the source file's, unchanged. The source is only read.
 //
 // Errors: "couldn't parse PDF: …", "couldn't parse PDF page content: …",
-// "couldn't rewrite PDF page: …", "couldn't rebuild PDF: …".
+// "couldn't rewrite PDF page: …", "couldn't rebuild PDF: …"; and, when a
+// stream decodes past its budget, "refused this PDF: a stream decodes to
+// more than 256 MiB" (REFUSED_PDF_PREFIX), which says the document is a
+// bomb rather than one this redactor can't rewrite.
 core::Result<std::optional<CleanedPdf>> clean_pdf(
     const std::filesystem::path& path, core::Sensitivity sensitivity,
     std::span<const core::CustomPattern> custom_patterns);

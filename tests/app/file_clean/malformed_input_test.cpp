@@ -3,8 +3,11 @@
 // a copy, quickly and without a crash; a failure writes nothing, and the
 // source keeps every byte.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +17,7 @@
 #include "app/file_clean/clean_file_command.hpp"
 #include "app/package/zip_writer.hpp"
 #include "app/package/zip_archive.hpp"
+#include "app/pdf_clean/decode_budget.hpp"
 #include "tests/support/biff_builder.hpp"
 #include "tests/support/compound_file_builder.hpp"
 #include "tests/support/dispatch_and_wait.hpp"
@@ -253,6 +257,37 @@ std::string broken_xref(std::string bytes) {
   return bytes;
 }
 
+// `size` spaces, deflated a megabyte at a time: a stream bomb of about a
+// thousandth of its size.
+std::string deflated_spaces(std::size_t size) {
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) std::abort();
+  std::string block(std::size_t{1} << 20, ' ');
+  std::string out;
+  char buffer[1 << 16];
+  for (std::size_t left = size; left > 0;) {
+    const std::size_t piece = std::min(left, block.size());
+    left -= piece;
+    z.next_in = reinterpret_cast<Bytef*>(block.data());
+    z.avail_in = static_cast<uInt>(piece);
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+// A Flate stream one megabyte past the per-stream limit.
+std::string stream_bomb(const std::string& dictionary) {
+  return stream(dictionary + " /Filter /FlateDecode",
+                deflated_spaces(static_cast<std::size_t>(pdf::MAX_STREAM_BYTES) + (std::size_t{1} << 20)));
+}
+
 std::string form(const std::string& resources, const std::string& content) {
   return stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + resources + " >>", content);
 }
@@ -479,6 +514,20 @@ std::vector<Case> cases() {
       {"PdfGarbageContentStream", "garbage.pdf",
        literal(one_page_pdf(SHOW_ADDRESS + std::string("\n\x01\x02\xFF <zz> ]]] } {{ (unclosed"))),
        copies("garbage.clean.txt", false, 1)},
+      // A stream past its budget makes the document a bomb: refused at once,
+      // whether it is a page's content or a form the walk would read raw.
+      {"PdfContentStreamBomb", "bomb.pdf",
+       [] {
+         return pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>", stream_bomb("")});
+       },
+       fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
+      {"PdfFormBomb", "formbomb.pdf",
+       [] {
+         return one_page_pdf("q /FA Do Q " + SHOW_ADDRESS, "/Font << /F1 5 0 R >> /XObject << /FA 6 0 R >>",
+                             {stream_bomb("/Type /XObject /Subtype /Form /BBox [0 0 612 792]")});
+       },
+       fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
       {"PdfCyclicForms", "cycle.pdf",
        literal(one_page_pdf(
            "q /FA Do Q", "/Font << /F1 5 0 R >> /XObject << /FA 6 0 R >>",
