@@ -41,8 +41,10 @@ std::optional<std::u16string> destination_of(const Token& token) {
     for (std::size_t i = 0; i < text.size();) {
       const auto lead = static_cast<std::uint8_t>(text[i]);
       const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
-      for (std::size_t k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
+      char32_t cp = n == 1 ? char32_t{lead} : char32_t{lead} & (char32_t{0x7F} >> n);
+      for (std::size_t k = 1; k < n && i + k < text.size(); ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+      }
       i += n;
       if (cp >= 0x10000) {
         units += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));

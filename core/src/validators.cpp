@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "phone.hpp"
@@ -291,28 +292,70 @@ bool check_token_crc32(std::string_view text, std::size_t start, std::size_t end
 
 namespace {
 
-// The lengths each brand issues: Amex 15, Diners 14 to 16, Visa 16 or 19,
-// Mastercard 16, the others (Discover, JCB, UnionPay) 16 to 19.
+// The card brands by issuer prefix (a range of leading digits) and the
+// lengths each issues, after the published IIN tables: Visa 16 or 19,
+// Mastercard 16, Amex 15, Diners 14 to 16, and Discover, JCB and UnionPay
+// 16 to 19. A number whose prefix is in no row is not a card.
+struct CardBrand {
+  std::string_view low;   // first prefix of the range
+  std::string_view high;  // last prefix, of the same length
+  std::uint32_t lengths;  // bit n set: n digits are issued
+};
+
+constexpr std::uint32_t lengths_bit(std::size_t n) { return std::uint32_t{1} << n; }
+constexpr std::uint32_t lengths_from(std::size_t low, std::size_t high) {
+  std::uint32_t bits = 0;
+  for (std::size_t n = low; n <= high; ++n) bits |= lengths_bit(n);
+  return bits;
+}
+
+constexpr CardBrand CARD_BRANDS[] = {
+    {"4", "4", lengths_bit(16) | lengths_bit(19)},  // Visa
+    {"51", "55", lengths_bit(16)},                   // Mastercard
+    {"2221", "2720", lengths_bit(16)},               // Mastercard 2-series
+    {"34", "34", lengths_bit(15)},                   // Amex
+    {"37", "37", lengths_bit(15)},                   // Amex
+    {"300", "305", lengths_from(14, 16)},            // Diners Club
+    {"36", "36", lengths_from(14, 16)},              // Diners Club
+    {"38", "39", lengths_from(14, 16)},              // Diners Club
+    {"6011", "6011", lengths_from(16, 19)},          // Discover
+    {"644", "649", lengths_from(16, 19)},            // Discover
+    {"65", "65", lengths_from(16, 19)},              // Discover
+    {"3528", "3589", lengths_from(16, 19)},          // JCB
+    {"62", "62", lengths_from(16, 19)},              // UnionPay
+};
+
 bool card_length_fits(std::string_view number) {
   std::string digits;
   for (char c : number) {
     if (is_digit(c)) digits += c;
   }
-  const std::size_t n = digits.size();
-  if (digits[0] == '3' && (digits[1] == '4' || digits[1] == '7')) return n == 15;
-  if (digits[0] == '3' && (digits[1] == '0' || digits[1] == '6' || digits[1] == '8' || digits[1] == '9')) {
-    return n >= 14 && n <= 16;
+  for (const CardBrand& brand : CARD_BRANDS) {
+    if (digits.size() < brand.low.size()) continue;
+    const std::string_view prefix = std::string_view(digits).substr(0, brand.low.size());
+    if (prefix >= brand.low && prefix <= brand.high) {
+      return digits.size() < 32 && (brand.lengths & lengths_bit(digits.size())) != 0;
+    }
   }
-  if (digits[0] == '4') return n == 16 || n == 19;
-  if (digits[0] == '5' || digits[0] == '2') return n == 16;  // Mastercard
-  return n >= 16 && n <= 19;
+  return false;
+}
+
+// A run of digits written without separators that continues a number is a
+// part of it, not a card: the fraction of a decimal ("2.6557914649950505414")
+// or the whole part of one ("4111111111111111.5").
+bool part_of_a_longer_number(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view number = span_text(text, start, end);
+  if (!std::all_of(number.begin(), number.end(), is_digit)) return false;
+  // "no.4111..." after a word is an abbreviation, not a decimal point.
+  if (start >= 1 && text[start - 1] == '.' && (start < 2 || !is_letter(text[start - 2]))) return true;
+  return end + 1 < text.size() && text[end] == '.' && is_digit(text[end + 1]);
 }
 
 }  // namespace
 
 bool check_luhn(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view number = span_text(text, start, end);
-  return luhn_valid(number) && card_length_fits(number);
+  return luhn_valid(number) && card_length_fits(number) && !part_of_a_longer_number(text, start, end);
 }
 
 bool check_iban(std::string_view text, std::size_t start, std::size_t end) {
@@ -418,8 +461,49 @@ bool check_credential_value(std::string_view text, std::size_t start, std::size_
   return true;
 }
 
+namespace {
+
+// The first number of a dotted address.
+unsigned first_octet(std::string_view ip) {
+  unsigned value = 0;
+  for (std::size_t i = 0; i < ip.size() && is_digit(ip[i]); ++i) value = value * 10 + static_cast<unsigned>(ip[i] - '0');
+  return value;
+}
+
+// Addresses that point at no one: "this network" 0.0.0.0/8 (0.0.0.0 binds
+// every interface), loopback 127.0.0.0/8, and from 224 up the multicast
+// groups, the reserved block, the broadcast address and the netmasks
+// (255.255.255.0).
+bool ipv4_identifies_no_one(std::string_view ip) {
+  const unsigned first = first_octet(ip);
+  return first == 0 || first == 127 || first >= 224;
+}
+
+// Whether the text just before `start`, less quotes, brackets, colons and
+// white space, ends with one of `words` (lower case).
+bool follows_word(std::string_view text, std::size_t start, std::initializer_list<std::string_view> words) {
+  std::string_view before = text.substr(0, start);
+  while (!before.empty() && (before.back() == ' ' || before.back() == ':' || before.back() == '"' ||
+                             before.back() == '\'' || before.back() == '(' || before.back() == '=')) {
+    before.remove_suffix(1);
+  }
+  for (std::string_view word : words) {
+    if (before.size() < word.size()) continue;
+    const std::string_view tail = before.substr(before.size() - word.size());
+    std::size_t i = 0;
+    while (i < word.size() && lower(tail[i]) == word[i]) ++i;
+    if (i == word.size() && (before.size() == word.size() || !is_letter(before[before.size() - word.size() - 1]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool check_ipv4(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view ip = span_text(text, start, end);
+  if (ipv4_identifies_no_one(ip)) return false;
   // Part of a longer dotted run ("1.2.3.4.5", "2.10.3.4-beta"): a version.
   if (end + 1 < text.size() + 1 && end < text.size()) {
     const char next = text[end];
@@ -431,18 +515,17 @@ bool check_ipv4(std::string_view text, std::size_t start, std::size_t end) {
   // Four one-digit numbers read as a version (1.2.3.4) far more often than as
   // an address; the few such public addresses are well-known resolvers.
   if (ip.size() == 7) return false;
-  // "version 10.2.0.1", "release 4.10.1.2".
-  std::string_view before = text.substr(0, start);
-  while (!before.empty() && (before.back() == ' ' || before.back() == ':')) before.remove_suffix(1);
-  for (std::string_view word : {"version", "release", "ver", "build"}) {
-    if (before.size() >= word.size()) {
-      const std::string_view tail = before.substr(before.size() - word.size());
-      std::size_t i = 0;
-      while (i < word.size() && lower(tail[i]) == word[i]) ++i;
-      if (i == word.size()) return false;
-    }
+  // "version 10.2.0.1", "release 4.10.1.2", ".. versionadded:: 2.7.10.1";
+  // an object identifier, ObjectIdentifier("2.5.29.14") or "OBJECT :1.3.101.110";
+  // a section, "section 19.6.1.2", "§17.3.2.36".
+  if (follows_word(text, start, {"version", "release", "ver", "build", "versionadded", "versionchanged",
+                                 "deprecated", "objectidentifier", "object", "oid", "section", "clause"})) {
+    return false;
   }
-  return true;
+  std::string_view before = text.substr(0, start);
+  while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+  const std::string_view section = "\xC2\xA7";
+  return !(before.size() >= section.size() && before.substr(before.size() - section.size()) == section);
 }
 
 bool check_ipv6(std::string_view text, std::size_t start, std::size_t end) {
@@ -455,6 +538,15 @@ bool check_ipv6(std::string_view text, std::size_t start, std::size_t end) {
   std::string address(ip.substr(0, ip.find('%')));
   in6_addr parsed{};
   if (inet_pton(AF_INET6, address.c_str(), &parsed) != 1) return false;
+  // Loopback (::1 however written), the unspecified ::, multicast groups,
+  // and the IPv4 addresses that identify no one written in IPv6 (::ffff:127.0.0.1).
+  if (IN6_IS_ADDR_LOOPBACK(&parsed) || IN6_IS_ADDR_UNSPECIFIED(&parsed) || IN6_IS_ADDR_MULTICAST(&parsed)) {
+    return false;
+  }
+  if (IN6_IS_ADDR_V4MAPPED(&parsed) || IN6_IS_ADDR_V4COMPAT(&parsed)) {
+    const unsigned first = parsed.s6_addr[12];
+    if (first == 0 || first == 127 || first >= 224) return false;
+  }
   // Code such as "a::b" or "add::dec" parses too: ask for three groups or more.
   int groups = 0;
   std::size_t i = 0;
