@@ -74,7 +74,7 @@ core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core
                                                  .write = "couldn't rebuild DOCX: "}, out);
   if (!package.ok()) return core::make_error(package.error());
   return CleanedDocument{std::string(), cleaner.findings_count(), cleaner.leak_score(),
-                         cleaner.places()};
+                         cleaner.places(), cleaner.take_placeholders()};
 }
 
 }  // namespace quillet

@@ -96,7 +96,7 @@ core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core
                                                  .write = "couldn't rebuild spreadsheet: "}, out);
   if (!package.ok()) return core::make_error(package.error());
   return CleanedDocument{std::string(), cleaner.findings_count(), cleaner.leak_score(),
-                         cleaner.places()};
+                         cleaner.places(), cleaner.take_placeholders()};
 }
 
 }  // namespace quillet

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/vault/value_vault.hpp"
+
 namespace quillet {
 
 // How many findings one place of a document held. Places are named in
@@ -28,6 +30,9 @@ struct CleanedDocument {
   std::uint64_t findings_count = 0;
   std::uint8_t leak_score = 100;
   std::vector<PlaceCount> places;  // in document order; empty when nothing was found
+  // Which placeholder of the copy stands for which value, for restoring an
+  // answer; empty for a PDF (boxed and blanked) and in remove mode.
+  Placeholders placeholders;
 };
 
 }  // namespace quillet

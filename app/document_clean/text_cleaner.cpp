@@ -20,15 +20,16 @@ std::string TextCleaner::replace(const core::Finding& finding, std::string_view 
   ++counted->count;
 
   const auto kind = static_cast<std::size_t>(finding.type);
-  auto [slot, added] = numbers_.try_emplace({kind, std::string(value)}, 0);
+  auto [slot, added] = numbers_.try_emplace({kind, SecretString(value)}, 0);
   if (added) slot->second = ++last_number_[kind];
   std::string replacement = core::replacement_text(finding, value, mode_, slot->second, token_key_);
-  if (mode_ == core::RedactionMode::Tokenize) {
-    for (std::uint32_t attempt = 1;; ++attempt) {
-      auto [known, fresh] = token_values_.try_emplace(replacement, value);
-      if (fresh || known->second == value) break;
-      replacement = core::tokenize_value(value, token_key_, attempt);
-    }
+  if (mode_ == core::RedactionMode::Remove) return replacement;
+  for (std::uint32_t attempt = 1;; ++attempt) {
+    auto [known, fresh] = given_out_.try_emplace(SecretString(replacement), value);
+    if (fresh) placeholders_.push_back({known->first, known->second});
+    // Mask numbers are per value already; only a token can be taken twice.
+    if (fresh || known->second == value || mode_ != core::RedactionMode::Tokenize) break;
+    replacement = core::tokenize_value(value, token_key_, attempt);
   }
   return replacement;
 }

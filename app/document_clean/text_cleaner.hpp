@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/document_clean/cleaned_document.hpp"
+#include "app/vault/value_vault.hpp"
+#include "app/vault/wiping_allocator.hpp"
 #include "quillet/core/segments.hpp"
 #include "quillet/core/types.hpp"
 
@@ -41,6 +43,9 @@ class TextCleaner {
   std::uint8_t leak_score() const;
   // Findings per place, in the order places were first met.
   const std::vector<PlaceCount>& places() const { return places_; }
+  // Each placeholder given out so far with the value it stands for, in the
+  // order they were first given; none in remove mode.
+  Placeholders take_placeholders() { return std::move(placeholders_); }
 
  private:
   core::Sensitivity sensitivity_;
@@ -49,12 +54,17 @@ class TextCleaner {
   core::TokenKey token_key_;
   std::vector<core::Finding> findings_;
   std::vector<PlaceCount> places_;
+  // The maps below hold the document's values: in memory that is wiped when
+  // it is given back, as the vault's.
+  template <class Key, class Value>
+  using SecretMap = std::map<Key, Value, std::less<>, WipingAllocator<std::pair<const Key, Value>>>;
   // Per kind (custom patterns share one): value -> its number.
-  std::map<std::pair<std::size_t, std::string>, std::uint32_t> numbers_;
+  SecretMap<std::pair<std::size_t, SecretString>, std::uint32_t> numbers_;
   std::map<std::size_t, std::uint32_t> last_number_;
-  // Tokenize mode: each token given out -> its value, so that two values of
-  // one document never share a token.
-  std::map<std::string, std::string, std::less<>> token_values_;
+  // Each placeholder given out -> its value, so that two values of one
+  // document never share a token.
+  SecretMap<SecretString, SecretString> given_out_;
+  Placeholders placeholders_;
 };
 
 }  // namespace quillet

@@ -16,8 +16,9 @@ core::Result<std::optional<CleanedFile>> redact_pdf(const std::filesystem::path&
   if (!pdf.ok()) return core::make_error(pdf.error());
   if (!pdf->has_value()) return std::optional<CleanedFile>();
   CleanedPdf& cleaned = **pdf;
+  // Boxed and blanked: the copy has no placeholders to give values back to.
   return std::optional<CleanedFile>(CleanedFile{std::move(cleaned.bytes), cleaned.findings_count, cleaned.leak_score,
-                                                std::move(cleaned.places)});
+                                                std::move(cleaned.places), Placeholders{}});
 }
 
 }  // namespace

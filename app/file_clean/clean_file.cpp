@@ -66,7 +66,9 @@ core::Result<Cleaned> clean_as_text(const std::filesystem::path& path, const std
   core::CleanResult cleaned = core::clean_text(text->text, sensitivity, mode, custom_patterns, user_token_key());
   std::vector<PlaceCount> places;
   if (!cleaned.findings.empty()) places.push_back({"text", cleaned.findings.size()});
-  CleanedFile file{std::move(cleaned.sanitized), cleaned.findings.size(), cleaned.leak_score, std::move(places)};
+  Placeholders placeholders = placeholders_of(text->text, cleaned.findings, mode, user_token_key());
+  CleanedFile file{std::move(cleaned.sanitized), cleaned.findings.size(), cleaned.leak_score, std::move(places),
+                   std::move(placeholders)};
   if (text->converted) return Cleaned{std::move(file), "txt", false};
   return Cleaned{std::move(file), extension, true};
 }
@@ -141,7 +143,7 @@ core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core
 core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core::Sensitivity sensitivity,
                                          core::RedactionMode mode,
                                          std::span<const core::CustomPattern> custom_patterns,
-                                         const FileCleaners& cleaners) {
+                                         const FileCleaners& cleaners, Placeholders* placeholders) {
   auto cleaned = [&]() -> core::Result<Cleaned> {
     // The whole file and its copy live in memory; running out must not end the program.
     try {
@@ -170,6 +172,7 @@ core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core
     auto written = write_file_bytes(target, cleaned->file.bytes);
     if (!written.ok()) return make_error(written.error());
   }
+  if (placeholders != nullptr) *placeholders = std::move(cleaned->file.placeholders);
   return FileCleanResult{target, cleaned->file.findings_count, cleaned->file.leak_score,
                          cleaned->format_preserved, std::move(cleaned->file.places)};
 }

@@ -16,16 +16,19 @@
 
 #include "app/file_clean/cleaners.hpp"
 #include "app/json/results.hpp"
+#include "app/vault/value_vault.hpp"
 #include "quillet/core/result.hpp"
 #include "quillet/core/types.hpp"
 
 namespace quillet {
 
 // Fails with the cleaner's message, or with the platform's text when the
-// copy can't be written ("Permission denied (os error 13)").
+// copy can't be written ("Permission denied (os error 13)"). Once the copy
+// is written, `placeholders` (when given) receives which placeholder of the
+// copy stands for which value; a failed clean leaves it untouched.
 core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core::Sensitivity sensitivity,
                                          core::RedactionMode mode,
                                          std::span<const core::CustomPattern> custom_patterns,
-                                         const FileCleaners& cleaners);
+                                         const FileCleaners& cleaners, Placeholders* placeholders = nullptr);
 
 }  // namespace quillet

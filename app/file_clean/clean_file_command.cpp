@@ -3,6 +3,7 @@
 // window stays responsive while a large file is cleaned.
 #include "app/file_clean/clean_file_command.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -11,16 +12,31 @@
 #include "app/io/work_progress.hpp"
 #include "app/json/first_error.hpp"
 #include "app/json/json_args.hpp"
+#include "app/io/token_key.hpp"
+#include "app/text/utf8.hpp"
+#include "quillet/core/clean.hpp"
 
 namespace quillet {
+
+namespace {
+
+// How a cleaned file is listed among the remembered prompts: "file " and its
+// name, itself cleaned so that a name holding a value never shows it.
+std::string list_entry(const std::filesystem::path& path, core::Sensitivity sensitivity, core::RedactionMode mode,
+                       std::span<const core::CustomPattern> custom_patterns) {
+  const std::string name = to_utf8_lossy(path.filename().native());
+  return "file " + core::clean_text(name, sensitivity, mode, custom_patterns, user_token_key()).sanitized;
+}
+
+}  // namespace
 
 WorkProgress& file_clean_progress() {
   static WorkProgress progress;
   return progress;
 }
 
-void install_file_commands(Dispatcher& dispatcher) {
-  dispatcher.add("clean_file", [](const CommandArgs& args, ReplyFn reply) {
+void install_file_commands(Dispatcher& dispatcher, ValueVault& vault) {
+  dispatcher.add("clean_file", [&vault](const CommandArgs& args, ReplyFn reply) {
     auto path = args.read("path", decode_string);
     auto sensitivity = args.read("sensitivity", decode_sensitivity);
     auto mode = args.read("mode", decode_mode);
@@ -30,12 +46,15 @@ void install_file_commands(Dispatcher& dispatcher) {
     }
     static const FileCleaners CLEANERS = available_cleaners();
     file_clean_progress().start();
-    auto work = [reply, path = std::move(*path), sensitivity = *sensitivity, mode = *mode,
+    auto work = [reply, &vault, path = std::move(*path), sensitivity = *sensitivity, mode = *mode,
                  patterns = std::move(*patterns)] {
       ProgressScope scope(file_clean_progress());
-      auto result = clean_file(path, sensitivity, mode, patterns, CLEANERS);
+      Placeholders placeholders;
+      auto result = clean_file(path, sensitivity, mode, patterns, CLEANERS, &placeholders);
       file_clean_progress().finish();
       if (!result.ok()) return reply(CommandReply::failure("file error: " + result.error()));
+      // Only a copy that was written is remembered.
+      vault.remember(list_entry(path, sensitivity, mode, patterns), std::move(placeholders));
       reply(CommandReply::success(to_json(*result)));
     };
     try {

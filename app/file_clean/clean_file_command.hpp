@@ -3,12 +3,14 @@
 
 #include "app/commands/dispatcher.hpp"
 #include "app/io/work_progress.hpp"
+#include "app/vault/value_vault.hpp"
 
 namespace quillet {
 
 // clean_file (answered from a worker thread), file_clean_progress and
-// cancel_file_clean, with the cleaners this build has.
-void install_file_commands(Dispatcher& dispatcher);
+// cancel_file_clean, with the cleaners this build has. A clean that wrote
+// its copy remembers the copy's placeholders in `vault`.
+void install_file_commands(Dispatcher& dispatcher, ValueVault& vault);
 
 // The progress of the file being cleaned; one clean at a time reports here.
 WorkProgress& file_clean_progress();

@@ -8,7 +8,7 @@ namespace quillet {
 void install_program_commands(Dispatcher& dispatcher, CommandServices& services) {
   install_commands(dispatcher, services);
   install_update_commands(dispatcher);
-  install_file_commands(dispatcher);
+  install_file_commands(dispatcher, services.vault);
 }
 
 }  // namespace quillet

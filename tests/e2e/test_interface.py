@@ -377,7 +377,8 @@ class NavigationAndHelpTests(InterfaceCase):
         for detected in ("IBANs", "IPv4 and IPv6", "GitHub", "OpenAI", "Stripe"):
             self.assertIn(detected, boxes[2]["body"])
         # What is remembered, where, and for how long.
-        for said in ("in memory only, never written to disk", "Forget values", "when you quit quillet",
+        for said in ("Copy Safe Prompt, a clipboard clean or a file clean", "in memory only, never written to disk",
+                     "Forget values", "when you quit quillet",
                      "after 30 minutes without use"):
             self.assertIn(said, boxes[3]["body"])
         self.assertTrue(boxes[0]["body"].strip())

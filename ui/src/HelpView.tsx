@@ -76,9 +76,10 @@ export function HelpView({ shortcut, updateHost, forgetAfter, onView }: HelpView
             whatever is on the clipboard.
           </p>
           <p>
-            What is remembered: for the last ten prompts cleaned with <b>Copy Safe Prompt</b> or a clipboard clean,
-            which placeholder stood for which value. Typing in <b>Raw Prompt</b> remembers nothing, and remove mode
-            leaves nothing to put back. It is kept in memory only, never written to disk and never logged, and
+            What is remembered: for the last ten prompts cleaned with <b>Copy Safe Prompt</b>, a clipboard clean
+            or a file clean, which placeholder stood for which value; a file is listed by its name. Typing in{" "}
+            <b>Raw Prompt</b> remembers nothing, a cleaned PDF is blanked and has nothing to put back, and remove
+            mode leaves nothing to put back. It is kept in memory only, never written to disk and never logged, and
             forgotten when you press <b>Forget values</b>, when you quit quillet, or after {forgetAfter}{" "}
             {forgetAfter === 1 ? "minute" : "minutes"} without use (set beside <b>Forget values</b>; 30 unless you
             change it).

@@ -85,7 +85,8 @@ TEST(CleanFileCommand, PdfIsRedactedInPlace) {
 
 TEST(CleanFileCommand, ArgumentsAreReadInOrder) {
   Dispatcher dispatcher;
-  install_file_commands(dispatcher);
+  ValueVault vault;
+  install_file_commands(dispatcher, vault);
   const auto call = [&](const char* json) {
     const CommandReply reply = testing_commands::dispatch_and_wait(dispatcher, "clean_file", *parse_json(json));
     return reply.ok ? std::string("ok") : reply.value.get<std::string>();
@@ -102,7 +103,8 @@ TEST(CleanFileCommand, ArgumentsAreReadInOrder) {
 // cancelled while it runs, and a cancelled clean writes nothing.
 TEST(CleanFileCommand, ProgressAndCancel) {
   Dispatcher dispatcher;
-  install_file_commands(dispatcher);
+  ValueVault vault;
+  install_file_commands(dispatcher, vault);
   testing_files::TempDir dir;
   testing_files::write_bytes(dir / "notes.txt", "ann@example.com\n");
   const Json args{{"path", (dir / "notes.txt").string()}, {"sensitivity", 50u}, {"mode", "mask"},

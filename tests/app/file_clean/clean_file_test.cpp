@@ -139,7 +139,7 @@ FileCleaners recording_cleaners(Calls& calls, core::Result<std::optional<Cleaned
                            std::span<const core::CustomPattern>, ByteSink& out) -> core::Result<CleanedFile> {
     calls.seen.push_back("docx " + path.filename().string());
     if (auto written = out.write("new docx"); !written.ok()) return core::make_error(written.error());
-    return CleanedFile{"", 3, 40, {}};
+    return CleanedFile{"", 3, 40, {}, {}};
   };
   cleaners.xlsx = [&calls](const std::filesystem::path& path, core::Sensitivity, core::RedactionMode,
                            std::span<const core::CustomPattern>, ByteSink& out) -> core::Result<CleanedFile> {
@@ -158,7 +158,7 @@ FileCleaners recording_cleaners(Calls& calls, core::Result<std::optional<Cleaned
 
 TEST_F(CleanFile, FormatPreservingCleanersByExtension) {
   Calls calls;
-  const FileCleaners cleaners = recording_cleaners(calls, std::optional<CleanedFile>(CleanedFile{"%PDF new", 1, 70, {}}));
+  const FileCleaners cleaners = recording_cleaners(calls, std::optional<CleanedFile>(CleanedFile{"%PDF new", 1, 70, {}, {}}));
 
   auto docx = clean(source("Report.DOCX", "zip bytes"), cleaners);
   ASSERT_TRUE(docx.ok());

@@ -580,7 +580,8 @@ TEST_P(MalformedInput, EndsInItsMessageOrItsCopy) {
   const auto before = listing(dir.path());
 
   Dispatcher dispatcher;
-  install_file_commands(dispatcher);
+  ValueVault vault;
+  install_file_commands(dispatcher, vault);
   const Json args{{"path", path.string()}, {"sensitivity", 50u}, {"mode", "mask"}, {"customPatterns", Json::array()}};
   std::optional<CommandReply> answer;
   const auto started = std::chrono::steady_clock::now();
