@@ -24,6 +24,15 @@
 
 #include "app/io/file_io.hpp"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLET_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef QUILLET_HAS_ADDRESS_SANITIZER
+#define QUILLET_HAS_ADDRESS_SANITIZER 0
+#endif
+
 namespace quillet {
 namespace {
 
@@ -83,7 +92,13 @@ bool write_all(int fd, const char* data, std::size_t size) {
   const rlimit memory{limits.memory_bytes, limits.memory_bytes};
   const auto seconds = static_cast<rlim_t>(limits.time.count());
   const rlimit cpu{seconds, seconds};
+  // AddressSanitizer reserves terabytes of address space for its shadow
+  // memory, so under it an address-space limit would stop every child.
+#if !defined(__SANITIZE_ADDRESS__) && !QUILLET_HAS_ADDRESS_SANITIZER
   ::setrlimit(RLIMIT_AS, &memory);
+#else
+  (void)memory;
+#endif
   ::setrlimit(RLIMIT_CPU, &cpu);
   auto text = poppler_text(bytes, part, parts);
   const char status = text.ok() ? 'T' : 'E';
