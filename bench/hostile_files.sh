@@ -13,9 +13,11 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 PY=/usr/bin/python3
 
-"$PY" - "$WORK" $SELECTED <<'PYEOF'
+"$PY" - "$WORK" "$(cd "$(dirname "$0")/../scripts" && pwd)" $SELECTED <<'PYEOF'
 import sys, zipfile, zlib, os
 work = sys.argv[1]
+sys.path.insert(0, sys.argv.pop(2))
+from make_many_page_pdf import pdf_of
 wanted = set(sys.argv[2:])
 # A DOCX-shaped package: 8 entries of 400 MiB of zeros each.
 if "zeros.docx" in wanted:
@@ -48,17 +50,7 @@ if "inflate.pdf" in wanted:
     objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
             b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream"]
-    out = b"%PDF-1.4\n"
-    offsets = []
-    for i, o in enumerate(objs, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % i + o + b"\nendobj\n"
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
-    for off in offsets:
-        out += b"%010d 00000 n \n" % off
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
-    open(os.path.join(work, "inflate.pdf"), "wb").write(out)
+    open(os.path.join(work, "inflate.pdf"), "wb").write(pdf_of(objs))
 # A DOCX whose document.xml is 500 MiB of text, an address in each paragraph.
 if "bigtext.docx" in wanted:
     with zipfile.ZipFile(os.path.join(work, "bigtext.docx"), "w", zipfile.ZIP_DEFLATED) as z:

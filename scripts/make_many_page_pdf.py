@@ -20,6 +20,11 @@ def many_page_pdf(pages: int) -> bytes:
     ]
     page = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >>"
     objects += [page] * pages
+    return pdf_of(objects)
+
+
+def pdf_of(objects: list) -> bytes:
+    """A PDF file of the given object bodies, numbered from 1; object 1 is the catalog."""
     out = bytearray(b"%PDF-1.4\n")
     offsets = []
     for number, body in enumerate(objects, 1):
