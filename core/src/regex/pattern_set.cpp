@@ -1,6 +1,7 @@
 #include "regex/pattern_set.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,9 @@ std::optional<MatchEnds::Starts> MatchEnds::next_starts(std::size_t pos) const {
 
 struct PatternSet::Database {
   hs_database_t* database = nullptr;
+  // Unique for the life of the process, unlike the address, which a later
+  // database may reuse.
+  std::uint64_t serial = 0;
   // Vectorscan id -> pattern index, and whether the expression is its head.
   std::vector<unsigned> ids;
   std::vector<bool> heads;
@@ -59,12 +63,26 @@ struct ScratchDeleter {
   void operator()(hs_scratch_t* scratch) const { hs_free_scratch(scratch); }
 };
 
-// Each thread's scratch space, grown to fit every database it has scanned with.
-hs_scratch_t* thread_scratch(const hs_database_t* database) {
+// Each thread's scratch space, grown to fit every database it has scanned
+// with. Fitting it to a database costs far more than a short scan (callers
+// scan one cell or one paragraph at a time), so each thread remembers which
+// databases its scratch already fits: a scratch only ever grows, so it stays
+// fit for them.
+hs_scratch_t* thread_scratch(std::uint64_t serial, const hs_database_t* database) {
   thread_local std::unique_ptr<hs_scratch_t, ScratchDeleter> scratch;
+  thread_local std::vector<std::uint64_t> fitted;
+  if (scratch && std::find(fitted.begin(), fitted.end(), serial) != fitted.end()) return scratch.get();
   hs_scratch_t* raw = scratch.release();
-  if (hs_alloc_scratch(database, &raw) != HS_SUCCESS) raw = nullptr;
+  if (hs_alloc_scratch(database, &raw) != HS_SUCCESS) {
+    // A failed call leaves the old scratch as it was; drop it rather than guess.
+    if (raw != nullptr) hs_free_scratch(raw);
+    fitted.clear();
+    return nullptr;
+  }
   scratch.reset(raw);
+  constexpr std::size_t kRemembered = 32;
+  if (fitted.size() >= kRemembered) fitted.clear();
+  fitted.push_back(serial);
   return raw;
 }
 
@@ -162,6 +180,8 @@ PatternSet PatternSet::build(const std::vector<const Pattern*>& patterns) {
     if (status == HS_SUCCESS) {
       set.database_ = std::make_unique<Database>();
       set.database_->database = database;
+      static std::atomic<std::uint64_t> next_serial{1};
+      set.database_->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
       for (const Expression& expression : expressions) {
         set.database_->ids.push_back(expression.pattern);
         set.database_->heads.push_back(expression.head);
@@ -201,7 +221,7 @@ Candidates PatternSet::scan(std::string_view text) const {
   candidates.walk_all_.assign(n, true);
   candidates.ends_.resize(n);
   if (!database_) return candidates;
-  hs_scratch_t* scratch = thread_scratch(database_->database);
+  hs_scratch_t* scratch = thread_scratch(database_->serial, database_->database);
   if (scratch == nullptr) return candidates;
 
   std::vector<std::vector<MatchEnds::Range>> ranges(2 * n);
