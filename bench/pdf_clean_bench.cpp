@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     double best = 0;
     for (int i = 0; i < repetitions; ++i) {
       const auto start = std::chrono::steady_clock::now();
-      const auto text = quillet::extract_pdf_text_from_bytes(cleaned.bytes, quillet::PdfTextLimits{.workers = workers});
+      const auto text = quillet::extract_pdf_text_from_bytes(cleaned.bytes, quillet::PdfTextLimits{.workers = workers, .order = quillet::PdfTextOrder::Content});
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (!text.ok()) std::fprintf(stderr, "page text: %s\n", text.error().c_str());

@@ -46,7 +46,7 @@ void ignore_message(const std::string&, void*) {}
 // The text of pages [first, last) of `parts` equal ranges, part `part`;
 // each page after the document's first starts with a line feed, so the
 // parts' texts put together are the document's text.
-core::Result<std::string> poppler_text(std::string_view bytes, unsigned part, unsigned parts) {
+core::Result<std::string> poppler_text(std::string_view bytes, PdfTextOrder order, unsigned part, unsigned parts) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return make_error("the document is too large");
   try {
     poppler::set_debug_error_function(ignore_message, nullptr);
@@ -63,7 +63,9 @@ core::Result<std::string> poppler_text(std::string_view bytes, unsigned part, un
       if (index > 0) text += '\n';
       std::unique_ptr<poppler::page> page(document->create_page(index));
       if (!page) continue;
-      const poppler::byte_array utf8 = page->text().to_utf8();
+      const auto layout = order == PdfTextOrder::Content ? poppler::page::raw_order_layout
+                                                         : poppler::page::physical_layout;
+      const poppler::byte_array utf8 = page->text(poppler::rectf(), layout).to_utf8();
       text.append(utf8.data(), utf8.size());
     }
     return text;
@@ -100,7 +102,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
   (void)memory;
 #endif
   ::setrlimit(RLIMIT_CPU, &cpu);
-  auto text = poppler_text(bytes, part, parts);
+  auto text = poppler_text(bytes, limits.order, part, parts);
   const char status = text.ok() ? 'T' : 'E';
   const std::string& body = text.ok() ? *text : text.error();
   const bool sent = write_all(out, &status, 1) && write_all(out, body.data(), body.size());

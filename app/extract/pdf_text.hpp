@@ -19,6 +19,11 @@
 
 namespace quillet {
 
+// The order of a page's text: as laid out on the page (what a reader
+// selects and copies), or as the content stream draws it, which poppler
+// works out in about two thirds of the time.
+enum class PdfTextOrder { Layout, Content };
+
 struct PdfTextLimits {
   std::uint64_t memory_bytes = std::uint64_t{1} << 30;  // the child's address space
   std::chrono::seconds time{30};                          // CPU time and wall-clock time each
@@ -26,6 +31,7 @@ struct PdfTextLimits {
   // Children sharing the pages; 0: one for a small document, else one per
   // processor, up to four.
   unsigned workers = 0;
+  PdfTextOrder order = PdfTextOrder::Layout;
 };
 
 // Fails with the file's I/O error, "not a PDF document or damaged", "the

@@ -3,7 +3,9 @@
 #include "app/pdf_clean/qpdf.hpp"
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "app/extract/pdf_text.hpp"
 #include "app/pdf_clean/decode_budget.hpp"
@@ -72,9 +74,19 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
   FoundText found;
 
   // What a reader copies from the pages, annotation appearances included.
-  auto text = extract_pdf_text_from_bytes(bytes);
-  if (!text.ok()) return core::make_error("couldn't read back the PDF copy: " + text.error());
-  found.add(pdf::PLACE_BODY, scanner.scan(pdf::expand_ligatures(std::move(*text))));
+  // poppler reads the pages in child processes while this thread walks the
+  // object graph; content order finds the same words as the page's layout
+  // at a lower cost.
+  std::optional<core::Result<std::string>> page_text;
+  std::thread page_reader([&] {
+    page_text = extract_pdf_text_from_bytes(bytes, PdfTextLimits{.order = PdfTextOrder::Content});
+  });
+  struct JoinOnExit {
+    std::thread& thread;
+    ~JoinOnExit() {
+      if (thread.joinable()) thread.join();
+    }
+  } join_on_exit{page_reader};
 
   try {
     QPDF doc;
@@ -104,6 +116,9 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
   } catch (const std::exception& e) {
     return core::make_error(std::string("couldn't read back the PDF copy: ") + e.what());
   }
+  page_reader.join();
+  if (!page_text->ok()) return core::make_error("couldn't read back the PDF copy: " + page_text->error());
+  found.add(pdf::PLACE_BODY, scanner.scan(pdf::expand_ligatures(std::move(**page_text))));
   return found.places();
 }
 

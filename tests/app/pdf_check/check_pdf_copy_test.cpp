@@ -38,6 +38,12 @@ TEST(CheckPdfCopy, FindsWhatTheSourceHoldsAndNothingInTheCopy) {
                            "shared_form.pdf", "actual_text.pdf", "libreoffice.pdf"}) {
     auto cleaned = clean_pdf(fixture(std::string("pdf/") + name), MEDIUM, {});
     ASSERT_TRUE(cleaned.ok() && cleaned->has_value()) << name;
+    // The check's own reading of the pages (drawn word by word, character
+    // by character, in a CID font...) sees every value the redactor found there.
+    const auto unredacted = check_pdf_copy(read_bytes(fixture(std::string("pdf/") + name)), MEDIUM, {});
+    ASSERT_TRUE(unredacted.ok()) << name << ": " << unredacted.error();
+    const auto redacted = by_place((*cleaned)->places);
+    EXPECT_GE(by_place(*unredacted)["body"], redacted.count("body") ? redacted.at("body") : 0u) << name;
     const auto after = check_pdf_copy((*cleaned)->bytes, MEDIUM, {});
     ASSERT_TRUE(after.ok()) << name << ": " << after.error();
     EXPECT_TRUE(after->empty()) << name << ": " << after->front().place << " "
