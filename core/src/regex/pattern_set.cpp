@@ -86,10 +86,17 @@ hs_scratch_t* thread_scratch(std::uint64_t serial, const hs_database_t* database
   return raw;
 }
 
-struct ScanState {
+// Reused by each thread from scan to scan, so that a short text costs no
+// allocation per pattern: only the entries listed in `touched` hold anything.
+struct ScanBuffers {
   // Per pattern, then per head: [i] and [n + i].
-  std::vector<std::vector<MatchEnds::Range>>* ranges;
-  std::vector<bool>* unsorted;
+  std::vector<std::vector<MatchEnds::Range>> ranges;
+  std::vector<bool> unsorted;
+  std::vector<std::size_t> touched;
+};
+
+struct ScanState {
+  ScanBuffers* buffers;
   const std::vector<unsigned>* ids;
   const std::vector<bool>* heads;
   std::size_t n;
@@ -99,19 +106,24 @@ int on_event(unsigned int id, unsigned long long /*from*/, unsigned long long to
              void* context) {
   auto& state = *static_cast<ScanState*>(context);
   const std::size_t index = (*state.ids)[id] + ((*state.heads)[id] ? state.n : 0);
-  auto& ranges = (*state.ranges)[index];
+  auto& ranges = state.buffers->ranges[index];
   const auto end = static_cast<std::size_t>(to);
-  if (!ranges.empty()) {
+  if (ranges.empty()) {
+    state.buffers->touched.push_back(index);
+  } else {
     MatchEnds::Range& last = ranges.back();
     if (end >= last.first && end <= last.last + 1) {
       last.last = std::max(last.last, end);
       return 0;
     }
-    if (end < last.first) (*state.unsorted)[index] = true;
+    if (end < last.first) state.buffers->unsorted[index] = true;
   }
   ranges.push_back({end, end});
   return 0;
 }
+
+// Hands over the ranges of entry `index` and leaves it empty for the next scan.
+std::vector<MatchEnds::Range> take_ranges(ScanBuffers& buffers, std::size_t index);
 
 void sort_and_merge(std::vector<MatchEnds::Range>& ranges) {
   std::sort(ranges.begin(), ranges.end(),
@@ -125,6 +137,14 @@ void sort_and_merge(std::vector<MatchEnds::Range>& ranges) {
     }
   }
   ranges = std::move(merged);
+}
+
+std::vector<MatchEnds::Range> take_ranges(ScanBuffers& buffers, std::size_t index) {
+  std::vector<MatchEnds::Range> ranges = std::move(buffers.ranges[index]);
+  buffers.ranges[index].clear();
+  if (buffers.unsorted[index]) sort_and_merge(ranges);
+  buffers.unsorted[index] = false;
+  return ranges;
 }
 
 }  // namespace
@@ -215,35 +235,48 @@ std::size_t PatternSet::prefiltered_count() const {
   return static_cast<std::size_t>(std::count(prefiltered_.begin(), prefiltered_.end(), true));
 }
 
+const MatchEnds Candidates::nowhere_;
+
+const MatchEnds* Candidates::found(std::size_t i) const {
+  const auto it = std::lower_bound(found_.begin(), found_.end(), i,
+                                   [](const auto& entry, std::size_t index) { return entry.first < index; });
+  return it != found_.end() && it->first == i ? &it->second : nullptr;
+}
+
 Candidates PatternSet::scan(std::string_view text) const {
   Candidates candidates;
   const std::size_t n = prefiltered_.size();
-  candidates.walk_all_.assign(n, true);
-  candidates.ends_.resize(n);
-  if (!database_) return candidates;
+  // Vectorscan takes a 32-bit length; longer texts are walked in full.
+  if (!database_ || text.size() > 0xFFFFFFFFu) return candidates;
   hs_scratch_t* scratch = thread_scratch(database_->serial, database_->database);
   if (scratch == nullptr) return candidates;
 
-  std::vector<std::vector<MatchEnds::Range>> ranges(2 * n);
-  std::vector<bool> unsorted(2 * n, false);
-  ScanState state{&ranges, &unsorted, &database_->ids, &database_->heads, n};
-  // Vectorscan takes a 32-bit length; longer texts are walked in full.
-  if (text.size() > 0xFFFFFFFFu) return candidates;
+  thread_local ScanBuffers buffers;
+  if (buffers.ranges.size() < 2 * n) {
+    buffers.ranges.resize(2 * n);
+    buffers.unsorted.resize(2 * n, false);
+  }
+  // Left over only when the last scan on this thread threw (out of memory).
+  for (std::size_t index : buffers.touched) (void)take_ranges(buffers, index);
+  buffers.touched.clear();
+  ScanState state{&buffers, &database_->ids, &database_->heads, n};
   const char* data = text.data() != nullptr ? text.data() : "";
-  if (hs_scan(database_->database, data, static_cast<unsigned>(text.size()), 0, scratch, on_event, &state) !=
-      HS_SUCCESS) {
-    return candidates;
+  const bool scanned = hs_scan(database_->database, data, static_cast<unsigned>(text.size()), 0, scratch,
+                               on_event, &state) == HS_SUCCESS;
+  std::vector<std::size_t>& touched = buffers.touched;
+  std::sort(touched.begin(), touched.end());
+  if (scanned) candidates.prefiltered_ = &prefiltered_;
+  for (std::size_t index : touched) {
+    if (!scanned || index >= n || !prefiltered_[index]) continue;
+    MatchEnds ends(take_ranges(buffers, index), max_bytes_[index]);
+    if (max_head_bytes_[index]) ends.set_head(take_ranges(buffers, n + index), *max_head_bytes_[index]);
+    candidates.found_.emplace_back(index, std::move(ends));
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!prefiltered_[i]) continue;
-    if (unsorted[i]) sort_and_merge(ranges[i]);
-    candidates.walk_all_[i] = false;
-    candidates.ends_[i] = MatchEnds(std::move(ranges[i]), max_bytes_[i]);
-    if (max_head_bytes_[i]) {
-      if (unsorted[n + i]) sort_and_merge(ranges[n + i]);
-      candidates.ends_[i].set_head(std::move(ranges[n + i]), *max_head_bytes_[i]);
-    }
+  // Whatever was not handed over is cleared for the next scan.
+  for (std::size_t index : touched) {
+    if (!buffers.ranges[index].empty() || buffers.unsorted[index]) (void)take_ranges(buffers, index);
   }
+  touched.clear();
   return candidates;
 }
 

@@ -26,18 +26,29 @@
 
 namespace quillet::core::regex {
 
-// What one prefilter pass learnt about one pattern of the set.
+// What one prefilter pass learnt about one pattern of the set. Only the
+// patterns with possible matches hold anything: a short text (one cell, one
+// paragraph) has few, and the set has hundreds. It must not outlive the set
+// that made it.
 class Candidates {
  public:
   // No match of pattern `i` can exist in the text.
-  bool none(std::size_t i) const { return !walk_all_[i] && ends_[i].empty(); }
+  bool none(std::size_t i) const { return !walks_all(i) && found(i) == nullptr; }
   // Where pattern `i`'s matches can end; nullptr when the text must be walked in full.
-  const MatchEnds* ends(std::size_t i) const { return walk_all_[i] ? nullptr : &ends_[i]; }
+  const MatchEnds* ends(std::size_t i) const {
+    if (walks_all(i)) return nullptr;
+    const MatchEnds* ends = found(i);
+    return ends != nullptr ? ends : &nowhere_;
+  }
 
  private:
   friend class PatternSet;
-  std::vector<MatchEnds> ends_;
-  std::vector<bool> walk_all_;
+  bool walks_all(std::size_t i) const { return prefiltered_ == nullptr || !(*prefiltered_)[i]; }
+  const MatchEnds* found(std::size_t i) const;
+
+  const std::vector<bool>* prefiltered_ = nullptr;  // null: every pattern is walked in full
+  std::vector<std::pair<std::size_t, MatchEnds>> found_;  // by pattern index
+  static const MatchEnds nowhere_;
 };
 
 class PatternSet {
