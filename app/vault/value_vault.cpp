@@ -1,6 +1,7 @@
 #include "app/vault/value_vault.hpp"
 
 #include <algorithm>
+#include <set>
 
 namespace quillet {
 namespace {
@@ -41,15 +42,12 @@ Placeholders placeholders_of(std::string_view text, std::span<const core::Findin
                              core::RedactionMode mode, const core::TokenKey& token_key) {
   Placeholders out;
   if (mode == core::RedactionMode::Remove) return out;
-  const std::vector<core::Segment> segments = core::build_segments(text, findings, mode, token_key);
-  std::size_t next = 0;
-  for (const core::Segment& segment : segments) {
-    if (!segment.redacted) continue;
-    const core::Finding& finding = findings[next++];
-    const std::string_view value = text.substr(finding.start, finding.end - finding.start);
-    const bool known = std::any_of(out.begin(), out.end(),
-                                   [&](const Placeholder& p) { return p.text == segment.text.c_str(); });
-    if (!known) out.push_back({SecretString(segment.text), SecretString(value)});
+  const std::vector<std::string> replacements = core::build_replacements(text, findings, mode, token_key);
+  std::set<std::string_view> known;  // views of `replacements`
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    if (!known.insert(replacements[i]).second) continue;
+    const core::Finding& finding = findings[i];
+    out.push_back({SecretString(replacements[i]), SecretString(text.substr(finding.start, finding.end - finding.start))});
   }
   return out;
 }

@@ -141,10 +141,27 @@ std::vector<Segment> build_segments(std::string_view text, std::span<const Findi
   return segments;
 }
 
+std::vector<std::string> build_replacements(std::string_view text, std::span<const Finding> findings,
+                                            RedactionMode mode, const TokenKey& token_key) {
+  std::vector<std::string> replacements;
+  replacements.reserve(findings.size());
+  walk_segments(
+      text, findings, mode, token_key, [](std::string_view) {},
+      [&](std::string replacement, FindingType) { replacements.push_back(std::move(replacement)); });
+  return replacements;
+}
+
 std::string join_segments(std::string_view text, std::span<const Finding> findings,
                           RedactionMode mode, const TokenKey& token_key) {
+  // Measured first: a text of hundreds of megabytes whose placeholders are
+  // longer than the values would otherwise hold the old and the doubled
+  // buffer at once while it grows.
+  std::size_t size = 0;
+  walk_segments(
+      text, findings, mode, token_key, [&](std::string_view plain) { size += plain.size(); },
+      [&](const std::string& replacement, FindingType) { size += replacement.size(); });
   std::string joined;
-  joined.reserve(text.size());
+  joined.reserve(size);
   walk_segments(
       text, findings, mode, token_key, [&](std::string_view plain) { joined.append(plain); },
       [&](const std::string& replacement, FindingType) { joined.append(replacement); });

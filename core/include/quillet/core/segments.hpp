@@ -31,6 +31,10 @@ std::array<std::uint8_t, 32> hmac_sha256(std::span<const std::uint8_t> key, std:
 std::vector<Segment> build_segments(std::string_view text, std::span<const Finding> findings,
                                     RedactionMode mode, const TokenKey& token_key);
 
+// Only the replacements of build_segments, one per finding in order.
+std::vector<std::string> build_replacements(std::string_view text, std::span<const Finding> findings,
+                                            RedactionMode mode, const TokenKey& token_key);
+
 // The same pieces as build_segments, joined straight into one string.
 std::string join_segments(std::string_view text, std::span<const Finding> findings,
                           RedactionMode mode, const TokenKey& token_key);
