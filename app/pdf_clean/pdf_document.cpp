@@ -41,6 +41,7 @@ core::Result<LoadedPdf> load_pdf(const std::string& path) {
   loaded.bytes = std::make_unique<std::string>(std::move(bytes).value());
   loaded.doc = std::make_unique<QPDF>();
   loaded.doc->setSuppressWarnings(true);
+  check_xref_streams(*loaded.bytes);
   loaded.doc->processMemoryFile(path.c_str(), loaded.bytes->data(), loaded.bytes->size());
   decode_object_streams_within_budget(*loaded.doc);
   return loaded;

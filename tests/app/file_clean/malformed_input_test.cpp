@@ -287,8 +287,10 @@ std::string deflated_spaces(std::size_t size, const std::string& head = "") {
 
 // A PDF 1.5 file whose objects are written plainly except the last, which
 // is packed into an object stream padded with `padding` spaces; a
-// cross-reference stream lists them all.
-std::string pdf_with_packed_object(const std::vector<std::string>& objects, std::size_t padding) {
+// cross-reference stream lists them all, deflated with `xref_padding`
+// spaces after its rows when that is not zero.
+std::string pdf_with_packed_object(const std::vector<std::string>& objects, std::size_t padding,
+                                   std::size_t xref_padding = 0) {
   const std::size_t packed = objects.size();  // its number
   const std::size_t object_stream = packed + 1;
   const std::size_t xref_stream = packed + 2;
@@ -318,8 +320,10 @@ std::string pdf_with_packed_object(const std::vector<std::string>& objects, std:
     else if (number == packed) row(2, object_stream, 0);
     else row(1, offsets[number], 0);
   }
+  if (xref_padding > 0) rows = deflated_spaces(xref_padding, rows);
   out += std::to_string(xref_stream) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xref_stream + 1) +
-         " /W [1 4 2] /Root 1 0 R /Length " + std::to_string(rows.size()) + " >>\nstream\n" + rows +
+         " /W [1 4 2] /Root 1 0 R" + (xref_padding > 0 ? " /Filter /FlateDecode" : "") + " /Length " +
+         std::to_string(rows.size()) + " >>\nstream\n" + rows +
          "\nendstream\nendobj\nstartxref\n" + std::to_string(offsets[xref_stream]) + "\n%%EOF\n";
   return out;
 }
@@ -575,6 +579,16 @@ std::vector<Case> cases() {
              static_cast<std::size_t>(pdf::MAX_STREAM_BYTES) + (std::size_t{1} << 20));
        },
        fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
+      {"PdfCrossReferenceStreamBomb", "xrefbomb.pdf",
+       [] {
+         return pdf_with_packed_object(
+             {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+              "/Contents 4 0 R >>",
+              stream("", SHOW_ADDRESS), HELVETICA},
+             0, static_cast<std::size_t>(pdf::MAX_STREAM_BYTES) + (std::size_t{1} << 20));
+       },
+       fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
       {"PdfPackedFontWithinBudget", "packed.pdf",
        [] {
          return pdf_with_packed_object(
@@ -582,7 +596,7 @@ std::vector<Case> cases() {
               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
               "/Contents 4 0 R >>",
               stream("", SHOW_ADDRESS), HELVETICA},
-             1000);
+             1000, 1000);
        },
        copies("packed.clean.pdf", true, 1)},
       {"PdfFormBomb", "formbomb.pdf",
