@@ -58,7 +58,7 @@ core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core
                                          core::RedactionMode mode,
                                          std::span<const core::CustomPattern> custom_patterns,
                                          ByteSink& out) {
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes(path, MAX_DOCUMENT_FILE_BYTES);
   if (!bytes.ok()) return core::make_error("couldn't read DOCX: " + bytes.error());
   auto archive = ZipArchive::open_bytes(std::move(bytes).value());
   if (!archive.ok()) return core::make_error("couldn't parse DOCX: " + archive.error());

@@ -148,7 +148,7 @@ std::optional<std::string> failure_of(const Child& child, const PdfTextLimits& l
 }  // namespace
 
 core::Result<std::string> extract_pdf_text(const std::filesystem::path& path, const PdfTextLimits& limits) {
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes(path, MAX_DOCUMENT_FILE_BYTES);
   if (!bytes.ok()) return make_error(bytes.error());
   return extract_pdf_text_from_bytes(*bytes, limits);
 }

@@ -28,6 +28,11 @@ std::string os_error_text(int error_number);
 core::Result<std::string> read_file_bytes(const std::filesystem::path& path,
                                           std::uint64_t max_bytes = UINT64_MAX);
 
+// The largest document (PDF, DOCX, workbook) read: it is held in memory
+// whole while it is cleaned, beside what is decoded from it. A package
+// larger than this would pass its unpacked budget anyway.
+inline constexpr std::uint64_t MAX_DOCUMENT_FILE_BYTES = std::uint64_t{512} << 20;
+
 // A new file written beside its final name and put in place by rename.
 // Until commit() nothing is visible under the final name; destroying an
 // uncommitted file removes it. Not thread-safe; movable, not copyable.

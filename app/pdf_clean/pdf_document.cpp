@@ -36,7 +36,7 @@ void decode_object_streams_within_budget(QPDF& doc) {
 core::Result<LoadedPdf> load_pdf(const std::string& path) {
   LoadedPdf loaded;
   // Only a regular file is read: a FIFO or a device would never end.
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes(path, MAX_DOCUMENT_FILE_BYTES);
   if (!bytes.ok()) return core::make_error(bytes.error());
   loaded.bytes = std::make_unique<std::string>(std::move(bytes).value());
   loaded.doc = std::make_unique<QPDF>();

@@ -19,7 +19,7 @@ core::Result<std::unique_ptr<Workbook>> open_workbook(std::string bytes, Workboo
 }
 
 core::Result<std::unique_ptr<Workbook>> open_workbook(const std::filesystem::path& path) {
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes(path, MAX_DOCUMENT_FILE_BYTES);
   if (!bytes.ok()) return core::make_error(bytes.error());
 
   // The extension as written: only an exact match skips detection.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/file_clean/clean_file.hpp"
+#include "app/io/file_io.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace quillet {
@@ -159,6 +160,28 @@ TEST_P(HostileFiles, EndInAMessageOrASoundCopyAndTouchNothingElse) {
   before.erase(attack.copy);
   after.erase(attack.copy);
   EXPECT_EQ(after, before);
+}
+
+// A document is held in memory whole while it is cleaned: one past the
+// limit is refused from its size alone (a sparse file here), and nothing is
+// written beside it.
+TEST(HostileFiles, ADocumentLargerThanTheLimitIsRefusedFromItsSize) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"big.pdf", "couldn't read PDF: the file is larger than 512 MiB"},
+      {"big.docx", "couldn't read DOCX: the file is larger than 512 MiB"},
+      {"big.xlsx", "couldn't read spreadsheet: the file is larger than 512 MiB"},
+      {"big.xls", "couldn't open spreadsheet: the file is larger than 512 MiB"},
+  };
+  for (const auto& [name, message] : cases) {
+    TempDir folder;
+    const auto path = folder.path() / name;
+    write_bytes(path, "");
+    std::filesystem::resize_file(path, MAX_DOCUMENT_FILE_BYTES + 1);
+    auto result = clean_file(path, 50, core::RedactionMode::Mask, {}, available_cleaners());
+    ASSERT_FALSE(result.ok()) << name;
+    EXPECT_EQ(result.error(), message) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFiles, testing::ValuesIn(ATTACKS),
