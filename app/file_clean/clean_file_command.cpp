@@ -45,7 +45,9 @@ void install_file_commands(Dispatcher& dispatcher, ValueVault& vault) {
       return reply(CommandReply::failure(*error));
     }
     static const FileCleaners CLEANERS = available_cleaners();
-    file_clean_progress().start();
+    if (!file_clean_progress().start()) {
+      return reply(CommandReply::failure(std::string(ANOTHER_CLEAN_RUNNING)));
+    }
     auto work = [reply, &vault, path = std::move(*path), sensitivity = *sensitivity, mode = *mode,
                  patterns = std::move(*patterns)] {
       ProgressScope scope(file_clean_progress());

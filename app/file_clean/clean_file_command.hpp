@@ -1,6 +1,8 @@
 // The clean_file command, with file_clean_progress and cancel_file_clean.
 #pragma once
 
+#include <string_view>
+
 #include "app/commands/dispatcher.hpp"
 #include "app/io/work_progress.hpp"
 #include "app/vault/value_vault.hpp"
@@ -14,5 +16,9 @@ void install_file_commands(Dispatcher& dispatcher, ValueVault& vault);
 
 // The progress of the file being cleaned; one clean at a time reports here.
 WorkProgress& file_clean_progress();
+
+// What clean_file answers while another file is being cleaned.
+inline constexpr std::string_view ANOTHER_CLEAN_RUNNING =
+    "file error: another file is being cleaned; wait for it to finish or cancel it";
 
 }  // namespace quillet

@@ -7,11 +7,13 @@ thread_local WorkProgress* current_progress = nullptr;
 
 }  // namespace
 
-void WorkProgress::start() {
+bool WorkProgress::start() {
+  bool idle = false;
+  if (!running_.compare_exchange_strong(idle, true)) return false;
   cancelled_ = false;
   done_ = 0;
   total_ = 0;
-  running_ = true;
+  return true;
 }
 
 void WorkProgress::finish() { running_ = false; }

@@ -23,8 +23,10 @@ class WorkProgress {
     std::uint64_t total = 0;  // 0 while unknown
   };
 
-  // A new piece of work starts: nothing done, not cancelled.
-  void start();
+  // A new piece of work starts: nothing done, not cancelled. False, and
+  // nothing changed, while another piece of work runs: one record can't
+  // follow two.
+  [[nodiscard]] bool start();
   void finish();
   void cancel() { cancelled_ = true; }
   bool cancelled() const { return cancelled_; }

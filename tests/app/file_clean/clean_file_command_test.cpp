@@ -113,7 +113,7 @@ TEST(CleanFileCommand, ProgressAndCancel) {
   // A cancel that arrives while the clean runs stops it before it writes.
   {
     WorkProgress& progress = file_clean_progress();
-    progress.start();
+    ASSERT_TRUE(progress.start());
     ProgressScope scope(progress);
     progress.cancel();
     auto result = clean_file(dir / "notes.txt", 50, core::RedactionMode::Mask, {}, available_cleaners());
@@ -121,6 +121,19 @@ TEST(CleanFileCommand, ProgressAndCancel) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "cancelled; nothing was written");
     EXPECT_FALSE(std::filesystem::exists(dir / "notes.clean.txt"));
+  }
+
+  // While one clean runs, another is refused and the first one's record is left alone.
+  {
+    WorkProgress& progress = file_clean_progress();
+    ASSERT_TRUE(progress.start());
+    progress.report(3, 10);
+    const CommandReply second = testing_commands::dispatch_and_wait(dispatcher, "clean_file", args);
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.value, Json(std::string(ANOTHER_CLEAN_RUNNING)));
+    EXPECT_EQ(progress.snapshot().done, 3u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "notes.clean.txt"));
+    progress.finish();
   }
 
   // A new clean starts afresh, and progress says when it is over.

@@ -132,7 +132,7 @@ TEST(CleanFileRemembers, OnlyWrittenCopiesWithPlaceholders) {
   testing_files::write_bytes(dir / "notes.txt", "ann@example.com\n");
   {
     WorkProgress& progress = file_clean_progress();
-    progress.start();
+    ASSERT_TRUE(progress.start());
     ProgressScope scope(progress);
     progress.cancel();
     Placeholders placeholders;
