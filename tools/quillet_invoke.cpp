@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   dispatcher.dispatch(argv[1], *args,
                       [&answered](quillet::CommandReply reply) { answered.set_value(std::move(reply)); });
   const quillet::CommandReply reply = answer.get();
+  quillet::stop_program_work();  // the worker that answered may still be ending
   std::cout << quillet::to_json_text(reply.value) << '\n';
   return reply.ok ? 0 : 1;
 }

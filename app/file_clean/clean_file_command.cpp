@@ -3,8 +3,10 @@
 // window stays responsive while a large file is cleaned.
 #include "app/file_clean/clean_file_command.hpp"
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -28,7 +30,40 @@ std::string list_entry(const std::filesystem::path& path, core::Sensitivity sens
   return "file " + core::clean_text(name, sensitivity, mode, custom_patterns, user_token_key()).sanitized;
 }
 
+// The clean running on its worker thread, if any: the program waits for it
+// before what the worker uses (the vault) goes away.
+class RunningClean {
+ public:
+  void begin() {
+    std::lock_guard lock(mutex_);
+    ++running_;
+  }
+  void end() {
+    std::lock_guard lock(mutex_);
+    if (--running_ == 0) ended_.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [this] { return running_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  int running_ = 0;
+};
+
+RunningClean& running_clean() {
+  static RunningClean running;
+  return running;
+}
+
 }  // namespace
+
+void stop_file_clean() {
+  file_clean_progress().cancel();
+  running_clean().wait();
+}
 
 WorkProgress& file_clean_progress() {
   static WorkProgress progress;
@@ -50,6 +85,9 @@ void install_file_commands(Dispatcher& dispatcher, ValueVault& vault) {
     }
     auto work = [reply, &vault, path = std::move(*path), sensitivity = *sensitivity, mode = *mode,
                  patterns = std::move(*patterns)] {
+      struct EndsTheClean {
+        ~EndsTheClean() { running_clean().end(); }
+      } ends_the_clean;
       ProgressScope scope(file_clean_progress());
       Placeholders placeholders;
       auto result = clean_file(path, sensitivity, mode, patterns, CLEANERS, &placeholders);
@@ -59,9 +97,11 @@ void install_file_commands(Dispatcher& dispatcher, ValueVault& vault) {
       vault.remember(list_entry(path, sensitivity, mode, patterns), std::move(placeholders));
       reply(CommandReply::success(to_json(*result)));
     };
+    running_clean().begin();
     try {
       std::thread(std::move(work)).detach();
     } catch (const std::system_error& error) {
+      running_clean().end();
       file_clean_progress().finish();
       reply(CommandReply::failure(std::string("file error: couldn't start cleaning: ") + error.what()));
     }

@@ -11,4 +11,6 @@ void install_program_commands(Dispatcher& dispatcher, CommandServices& services)
   install_file_commands(dispatcher, services.vault);
 }
 
+void stop_program_work() { stop_file_clean(); }
+
 }  // namespace quillet

@@ -49,6 +49,7 @@ class Application {
       }, this);
     }
     const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
+    stop_program_work();  // a file being cleaned uses the vault
     shortcut_.reset();  // stops the listener thread before anything it uses goes away
     tray_.reset();
     if (main_window_.window != nullptr) gtk_widget_destroy(GTK_WIDGET(main_window_.window));
