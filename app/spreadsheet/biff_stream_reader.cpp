@@ -38,8 +38,13 @@ constexpr std::size_t NO_FORMAT = std::numeric_limits<std::size_t>::max();
 
 bool is_bof(std::uint16_t id) { return id == BOF2 || id == BOF3 || id == BOF4 || id == biff8::BOF; }
 
-// The document type of the BOF record that opens `bytes`.
-std::optional<std::uint16_t> document_type(std::string_view bytes) {
+struct StreamBof {
+  std::uint16_t id = 0;    // BOF2, BOF3 or BOF4: the BIFF version
+  std::uint16_t type = 0;  // the document type
+};
+
+// The BOF record that opens `bytes`.
+std::optional<StreamBof> stream_bof(std::string_view bytes) {
   ByteReader reader(bytes);
   const std::uint16_t id = reader.u16(), length = reader.u16();
   reader.skip(2);  // version: writers disagree on it, the record id says enough
@@ -49,8 +54,9 @@ std::optional<std::uint16_t> document_type(std::string_view bytes) {
       bytes.size() < 4u + length) {
     return std::nullopt;
   }
-  if (type != WORKSHEET && type != CHART && type != MACRO_SHEET && type != WORKBOOK) return std::nullopt;
-  return type;
+  if (type != WORKSHEET && type != CHART && type != MACRO_SHEET && type != WORKBOOK)
+    return std::nullopt;
+  return StreamBof{id, type};
 }
 
 // Reads the records of one worksheet stream in two walks: first what the
@@ -210,7 +216,8 @@ class WorksheetReader {
       case FORMULA4: {
         const Place at = place(reader, record.type == FORMULA2);
         const std::string_view result = reader.bytes(8);
-        if (reader.ok() && !formula(at, result, records)) return "damaged worksheet: a formula's text is cut short";
+        if (reader.ok() && !formula(at, result, records))
+          return "damaged worksheet: a formula's text is cut short";
         break;
       }
       default: return nullptr;
@@ -223,7 +230,8 @@ class WorksheetReader {
   // STRING record, perhaps after the formula's array or table record.
   bool formula(const Place& at, std::string_view result, BiffRecords& records) {
     ByteReader value(result);
-    if (static_cast<unsigned char>(result[6]) != 0xFF || static_cast<unsigned char>(result[7]) != 0xFF) {
+    if (static_cast<unsigned char>(result[6]) != 0xFF ||
+        static_cast<unsigned char>(result[7]) != 0xFF) {
       set(at, number(value.f64(), at.format));
       return true;
     }
@@ -240,7 +248,8 @@ class WorksheetReader {
       default: return true;
     }
     while (auto next = records.peek()) {
-      if (next->type == ARRAY2 || next->type == ARRAY3 || next->type == TABLE2 || next->type == TABLE3) {
+      if (next->type == ARRAY2 || next->type == ARRAY3 || next->type == TABLE2 ||
+          next->type == TABLE3) {
         records.next();
         continue;
       }
@@ -284,16 +293,22 @@ class BiffStreamWorkbook final : public Workbook {
 
 }  // namespace
 
-bool is_biff_stream(std::string_view bytes) { return document_type(bytes).has_value(); }
+bool is_biff_stream(std::string_view bytes) { return stream_bof(bytes).has_value(); }
 
 core::Result<std::unique_ptr<Workbook>> open_biff_stream(std::string_view bytes) {
-  const auto type = document_type(bytes);
-  if (!type) return make_error("not an Excel 2.x, 3.0 or 4.0 worksheet");
-  if (*type == CHART) return make_error("this Excel 2.x-4.0 file is a chart, which holds no cells to read");
-  if (*type == WORKBOOK) {
-    return make_error("Excel 4.0 workbooks that bind several sheets into one file can't be read; save it as "
-                      ".xlsx and clean that copy");
+  const auto bof = stream_bof(bytes);
+  if (!bof) return make_error("not an Excel 2.x, 3.0 or 4.0 worksheet");
+  if (bof->type == CHART)
+    return make_error("this Excel 2.x-4.0 file is a chart, which holds no cells to read");
+  if (bof->type == WORKBOOK && bof->id == BOF4) {
+    return make_error(
+        "Excel 4.0 workbooks that bind several sheets into one file can't be read; save it as "
+        ".xlsx and clean that copy");
   }
+  // Before Excel 4.0 the same type marked a workspace: a list of files.
+  if (bof->type == WORKBOOK)
+    return make_error(
+        "an Excel workspace file lists other files and holds no cells; clean those files");
   auto range = WorksheetReader(bytes).read();
   if (!range.ok()) return make_error(range.error());
   return std::unique_ptr<Workbook>(std::make_unique<BiffStreamWorkbook>(std::move(range).value()));

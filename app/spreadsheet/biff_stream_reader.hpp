@@ -6,8 +6,8 @@
 // numbers (dates recognised by their number format), booleans and error
 // codes. The whole file is read when it opens, so damage fails the open: a
 // record running past the end of the file, a cell record too short for its
-// type, a stream without its end record. Charts, and Excel 4.0 workbooks
-// that bind several sheets into one file, are refused.
+// type, a stream without its end record. Charts, workspaces, and Excel 4.0
+// workbooks that bind several sheets into one file, are refused.
 #pragma once
 
 #include <memory>

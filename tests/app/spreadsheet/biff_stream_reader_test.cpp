@@ -58,7 +58,8 @@ struct Sheet {
     return *this;
   }
   Sheet& boolerr(std::uint16_t row, std::uint16_t column, std::uint8_t value, bool is_error) {
-    record(body, version == 2 ? BOOLERR2 : BOOLERR3, at(row, column).u8(value).u8(is_error ? 1 : 0));
+    record(body, version == 2 ? BOOLERR2 : BOOLERR3,
+           at(row, column).u8(value).u8(is_error ? 1 : 0));
     return *this;
   }
   // A FORMULA record with its cached result (eight bytes) and the tokens
@@ -103,8 +104,12 @@ TEST(BiffStreamReader, EveryCellKindInEachVersion) {
     Sheet sheet{version, {}};
     sheet.label(0, 0, "label").number(0, 1, 2.5).integer(0, 2, 7);
     sheet.formula(1, 0, TEXT_RESULT).string_result("from a formula");
-    sheet.formula(1, 1, TRUE_RESULT).formula(1, 2, DIV0_RESULT).formula(1, 3, Data().f64(0.125).bytes);
-    sheet.boolerr(2, 0, 0, false).boolerr(2, 1, 0x2A, true).boolerr(2, 3, 0x99, true);  // unknown code: empty
+    sheet.formula(1, 1, TRUE_RESULT)
+        .formula(1, 2, DIV0_RESULT)
+        .formula(1, 3, Data().f64(0.125).bytes);
+    sheet.boolerr(2, 0, 0, false)
+        .boolerr(2, 1, 0x2A, true)
+        .boolerr(2, 3, 0x99, true);  // unknown code: empty
     std::string expected =
         "# Sheet1\n"
         "label\t2.5\t7\t\n"
@@ -145,7 +150,8 @@ TEST(BiffStreamReader, TextInTheWorksheetsCodePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Sheet sheet{c.version, {}};
-    if (c.code_page != 0 && !c.code_page_last) record(sheet.body, CODEPAGE, Data().u16(c.code_page));
+    if (c.code_page != 0 && !c.code_page_last)
+      record(sheet.body, CODEPAGE, Data().u16(c.code_page));
     sheet.label(0, 0, c.raw).formula(0, 1, TEXT_RESULT).string_result(c.raw);
     if (c.code_page != 0 && c.code_page_last) record(sheet.body, CODEPAGE, Data().u16(c.code_page));
     EXPECT_EQ(text_of(sheet.file()), "# Sheet1\n" + c.expected + "\t" + c.expected + "\n\n");
@@ -166,11 +172,16 @@ TEST(BiffStreamReader, DatesByTheirNumberFormat) {
              format.u8(static_cast<std::uint8_t>(code.size())).raw(code));
     }
     if (version > 2) {
-      for (const std::uint8_t format : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {  // XF n uses format n
-        record(sheet.body, version == 3 ? XF3 : XF4, Data().u8(0).u8(format).raw(std::string(10, '\0')));
+      for (const std::uint8_t format :
+           {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {  // XF n uses format n
+        record(sheet.body, version == 3 ? XF3 : XF4,
+               Data().u8(0).u8(format).raw(std::string(10, '\0')));
       }
     }
-    sheet.number(0, 0, 2.5, 0).number(0, 1, 2.5, 1).number(0, 2, 2.5, 2).number(0, 3, 2.5, 9);  // 9: none
+    sheet.number(0, 0, 2.5, 0)
+        .number(0, 1, 2.5, 1)
+        .number(0, 2, 2.5, 2)
+        .number(0, 3, 2.5, 9);  // 9: none
     auto workbook = open_workbook(sheet.file(), WorkbookFormat::XLS);
     ASSERT_TRUE(workbook.ok()) << workbook.error();
     auto range = (*workbook)->sheet_range(0);
@@ -203,17 +214,22 @@ TEST(BiffStreamReader, DamagedOrRefusedFilesFailInOwnWords) {
        "damaged worksheet: the file ends before the worksheet's end record"},
       {"a label longer than its record", early_worksheet(3, short_label),
        "damaged worksheet: a cell record is too short"},
-      {"a number cut short", early_worksheet(2, short_number), "damaged worksheet: a cell record is too short"},
+      {"a number cut short", early_worksheet(2, short_number),
+       "damaged worksheet: a cell record is too short"},
       {"a formula's text cut short", early_worksheet(4, short_string),
        "damaged worksheet: a formula's text is cut short"},
       {"password-protected", early_worksheet(3, testing_files::biff_record(FILEPASS, "\1\2\3\4")),
        "the worksheet is password-protected"},
       {"a range past the budget", early_worksheet(3, far_cells),
        "the sheet's used range is too large (65536 rows by 65536 columns)"},
-      {"a chart", early_worksheet(4, "", 0x0020), "this Excel 2.x-4.0 file is a chart, which holds no cells to read"},
+      {"a chart", early_worksheet(4, "", 0x0020),
+       "this Excel 2.x-4.0 file is a chart, which holds no cells to read"},
       {"an Excel 4.0 workbook", early_worksheet(4, "", 0x0100),
-       "Excel 4.0 workbooks that bind several sheets into one file can't be read; save it as .xlsx and clean "
+       "Excel 4.0 workbooks that bind several sheets into one file can't be read; save it as .xlsx "
+       "and clean "
        "that copy"},
+      {"an Excel 3.0 workspace", early_worksheet(3, "", 0x0100),
+       "an Excel workspace file lists other files and holds no cells; clean those files"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,7 +248,8 @@ TEST(BiffStreamReader, OnlyAWorksheetBofIsRecognised) {
   record(biff5_stream, biff8::END, Data());
   const std::pair<const char*, std::string> cases[] = {
       {"text", std::string("\t\0\4\0 tab, then text", 19)},
-      {"an unknown document type", std::string("\x09\x00\x04\x00\x02\x00\x11\x00", 8) + sheet.substr(10)},
+      {"an unknown document type",
+       std::string("\x09\x00\x04\x00\x02\x00\x11\x00", 8) + sheet.substr(10)},
       {"a BOF too short for a type", std::string("\x09\x02\x02\x00\x00\x00", 6) + sheet.substr(10)},
       {"a BOF longer than the file", std::string("\x09\x04\x06\x00\x00\x04\x10\x00", 8)},
       {"an Excel 5 stream without its container", biff5_stream},
