@@ -5,7 +5,7 @@
 # e.g. bench/hostile_files.sh build inflate.pdf measures only that input.
 set -u
 BUILD=${1:-build}
-ALL="zeros.docx repeat.ods inflate.pdf bigtext.docx many.pdf huge.txt large.txt"
+ALL="zeros.docx repeat.ods inflate.pdf objstm.pdf bigtext.docx many.pdf huge.txt large.txt"
 shift $(($# > 0 ? 1 : 0))
 SELECTED=${*:-$ALL}
 INVOKE=$(realpath "$BUILD/quillet-invoke")
@@ -51,6 +51,33 @@ if "inflate.pdf" in wanted:
             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
             b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream"]
     open(os.path.join(work, "inflate.pdf"), "wb").write(pdf_of(objs))
+# A PDF 1.5 whose font sits in an object stream padded to 1.5 GiB: qpdf
+# inflates an object stream itself when one of its objects is read.
+if "objstm.pdf" in wanted:
+    import struct
+    head = b"5 0 "
+    comp = zlib.compressobj(9)
+    data = comp.compress(head + b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    block = b" " * (1 << 20)
+    for _ in range(1536):
+        data += comp.compress(block)
+    data += comp.flush()
+    content = b"BT /F1 12 Tf 72 720 Td (write to ann@example.com today) Tj ET"
+    plain = {1: b"<< /Type /Catalog /Pages 2 0 R >>", 2: b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+             3: b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
+             4: b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream",
+             6: b"<< /Type /ObjStm /N 1 /First %d /Filter /FlateDecode /Length %d >>\nstream\n" % (len(head), len(data)) + data + b"\nendstream"}
+    out = bytearray(b"%PDF-1.5\n")
+    offsets = {}
+    for number, body in plain.items():
+        offsets[number] = len(out)
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    offsets[7] = len(out)
+    rows = b"".join(struct.pack(">BIH", 0, 0, 65535) if n == 0 else struct.pack(">BIH", 2, 6, 0) if n == 5
+                    else struct.pack(">BIH", 1, offsets[n], 0) for n in range(8))
+    out += b"7 0 obj\n<< /Type /XRef /Size 8 /W [1 4 2] /Root 1 0 R /Length %d >>\nstream\n" % len(rows) + rows
+    out += b"\nendstream\nendobj\nstartxref\n%d\n%%%%EOF\n" % offsets[7]
+    open(os.path.join(work, "objstm.pdf"), "wb").write(out)
 # A DOCX whose document.xml is 500 MiB of text, an address in each paragraph.
 if "bigtext.docx" in wanted:
     with zipfile.ZipFile(os.path.join(work, "bigtext.docx"), "w", zipfile.ZIP_DEFLATED) as z:

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/pdf_clean/qpdf.hpp"
 
@@ -43,6 +44,7 @@ class DocumentDecodeBudget {
 
  private:
   friend std::string decoded_stream_data(QPDFObjectHandle stream, std::uint64_t max_stream_bytes);
+  friend void check_xref_streams(std::string_view file_bytes, std::uint64_t max_stream_bytes);
   std::uint64_t left_;
   DocumentDecodeBudget* outer_;
   std::string refusal_;
@@ -52,5 +54,12 @@ class DocumentDecodeBudget {
 // getStreamData(qpdf_dl_generalized) gives it; throws DecodeLimitExceeded
 // past a limit, std::runtime_error when the filters can't be decoded.
 std::string decoded_stream_data(QPDFObjectHandle stream, std::uint64_t max_stream_bytes = MAX_STREAM_BYTES);
+
+// qpdf inflates a file's cross-reference streams whole while it loads the
+// file, before any of its objects can be handed to the budget. This reads
+// the raw file for streams that say they are one (/Type /XRef) and inflates
+// each, counting only, up to the per-stream limit; past it, it throws
+// DecodeLimitExceeded, remembered by the thread's budget.
+void check_xref_streams(std::string_view file_bytes, std::uint64_t max_stream_bytes = MAX_STREAM_BYTES);
 
 }  // namespace quillet::pdf

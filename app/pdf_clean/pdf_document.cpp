@@ -8,6 +8,30 @@
 #include <set>
 
 namespace quillet::pdf {
+namespace {
+
+// qpdf inflates an object stream whole, outside any budget, the first time
+// one of the objects packed in it is read: each is first decoded here under
+// the budget, so that a bomb among them is refused before qpdf meets it. A
+// stream that can't be decoded is left to qpdf's own recovery.
+void decode_object_streams_within_budget(QPDF& doc) {
+  std::set<int> numbers;
+  for (const auto& [id, entry] : doc.getXRefTable()) {
+    if (entry.getType() == 2) numbers.insert(entry.getObjStreamNumber());
+  }
+  for (int number : numbers) {
+    QPDFObjectHandle stream = doc.getObjectByID(number, 0);
+    if (!stream.isStream()) continue;
+    try {
+      (void)decoded_stream_data(stream);
+    } catch (const DecodeLimitExceeded&) {
+      throw;
+    } catch (const std::runtime_error&) {
+    }
+  }
+}
+
+}  // namespace
 
 core::Result<LoadedPdf> load_pdf(const std::string& path) {
   LoadedPdf loaded;
@@ -17,7 +41,9 @@ core::Result<LoadedPdf> load_pdf(const std::string& path) {
   loaded.bytes = std::make_unique<std::string>(std::move(bytes).value());
   loaded.doc = std::make_unique<QPDF>();
   loaded.doc->setSuppressWarnings(true);
+  check_xref_streams(*loaded.bytes);
   loaded.doc->processMemoryFile(path.c_str(), loaded.bytes->data(), loaded.bytes->size());
+  decode_object_streams_within_budget(*loaded.doc);
   return loaded;
 }
 

@@ -403,6 +403,42 @@ bool in_base64_block(std::string_view text, std::size_t start, std::size_t end) 
   return false;
 }
 
+// A commit id or a checksum shown as one: the value is what a version
+// control or a checksum tool prints, not something to keep secret. A bare
+// digest stays a possible secret (hex keys and signing secrets look the same).
+bool shown_as_digest(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view value = text.substr(start, end - start);
+  const std::size_t size = value.size();
+  if ((size != 32 && size != 40 && size != 64 && size != 128) || !all_hex(value)) return false;
+  const std::size_t line_start = text.rfind('\n', start == 0 ? 0 : start - 1);
+  const std::size_t from = line_start == std::string_view::npos || start == 0 ? 0 : line_start + 1;
+  std::string_view before = text.substr(from, start - from);
+  // A checksum list: "<digest>  <file name>" or "<digest> *<file name>".
+  if (before.empty()) {
+    const std::string_view after = text.substr(end, 2);
+    if (after == "  " || after == " *") return true;
+  }
+  // Anywhere on a line that runs git: git checkout <id>, git show <id>.
+  if (contains_folded(before, "git ")) return true;
+  // The word just before: "commit <id>", "sha256:<id>", ".../commit/<id>".
+  while (!before.empty() && (before.back() == ' ' || before.back() == ':' || before.back() == '=' ||
+                             before.back() == '/' || before.back() == '-' || before.back() == '"' ||
+                             before.back() == '\'' || before.back() == '\t')) {
+    before.remove_suffix(1);
+  }
+  std::size_t word_start = before.size();
+  while (word_start > 0 && (is_alnum(before[word_start - 1]) || before[word_start - 1] == '-')) --word_start;
+  std::string word;
+  for (char c : before.substr(word_start)) {
+    if (c != '-') word += lower(c);
+  }
+  for (std::string_view name : {"commit", "commits", "tree", "parent", "revision", "checksum", "digest", "md5",
+                                "sha1", "sha224", "sha256", "sha384", "sha512", "blake2b", "integrity"}) {
+    if (word == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool check_random_secret(std::string_view text, std::size_t start, std::size_t end) {
@@ -414,7 +450,7 @@ bool check_random_secret(std::string_view text, std::size_t start, std::size_t e
       std::all_of(value.begin(), value.end(), [](char c) { return is_upper(c) || is_digit(c) || c == '_'; })) {
     return false;
   }
-  if (!looks_random(value)) return false;
+  if (!looks_random(value) || shown_as_digest(text, start, end)) return false;
   return value.size() < 40 || !in_base64_block(text, start, end);
 }
 

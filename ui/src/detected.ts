@@ -12,7 +12,7 @@ export const DETECTED_KINDS: readonly string[] = [
   "Private keys: PEM blocks of any kind, PGP private key blocks, PuTTY key files",
   "Passwords and secrets after a keyword, also inside names such as DB_PASSWORD or dbPassword, in URLs (user:password@host) and in -u user:password",
   "API keys and tokens of the providers below, whole, with the provider named; bearer tokens and basic credentials in Authorization headers",
-  "At High sensitivity, long random-looking strings",
+  "At High sensitivity, long random-looking strings (commit ids and checksums shown as such are left alone)",
 ];
 
 export const DETECTED_PROVIDERS: readonly string[] = [

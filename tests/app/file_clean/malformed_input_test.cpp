@@ -257,28 +257,74 @@ std::string broken_xref(std::string bytes) {
   return bytes;
 }
 
-// `size` spaces, deflated a megabyte at a time: a stream bomb of about a
-// thousandth of its size.
-std::string deflated_spaces(std::size_t size) {
+// `head`, then `size` spaces, deflated a megabyte at a time: a stream bomb
+// of about a thousandth of its size.
+std::string deflated_spaces(std::size_t size, const std::string& head = "") {
   z_stream z{};
   if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) std::abort();
-  std::string block(std::size_t{1} << 20, ' ');
+  const std::string block(std::size_t{1} << 20, ' ');
   std::string out;
   char buffer[1 << 16];
-  for (std::size_t left = size; left > 0;) {
-    const std::size_t piece = std::min(left, block.size());
-    left -= piece;
-    z.next_in = reinterpret_cast<Bytef*>(block.data());
+  const auto put = [&](const std::string& data, std::size_t piece, int flush) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(piece);
-    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
     do {
       z.next_out = reinterpret_cast<Bytef*>(buffer);
       z.avail_out = sizeof buffer;
       deflate(&z, flush);
       out.append(buffer, sizeof buffer - z.avail_out);
     } while (z.avail_out == 0);
+  };
+  put(head, head.size(), size == 0 ? Z_FINISH : Z_NO_FLUSH);
+  for (std::size_t left = size; left > 0;) {
+    const std::size_t piece = std::min(left, block.size());
+    left -= piece;
+    put(block, piece, left == 0 ? Z_FINISH : Z_NO_FLUSH);
   }
   deflateEnd(&z);
+  return out;
+}
+
+// A PDF 1.5 file whose objects are written plainly except the last, which
+// is packed into an object stream padded with `padding` spaces; a
+// cross-reference stream lists them all, deflated with `xref_padding`
+// spaces after its rows when that is not zero.
+std::string pdf_with_packed_object(const std::vector<std::string>& objects, std::size_t padding,
+                                   std::size_t xref_padding = 0) {
+  const std::size_t packed = objects.size();  // its number
+  const std::size_t object_stream = packed + 1;
+  const std::size_t xref_stream = packed + 2;
+  std::string out = "%PDF-1.5\n";
+  std::vector<std::size_t> offsets(xref_stream + 1, 0);
+  for (std::size_t number = 1; number < packed; ++number) {
+    offsets[number] = out.size();
+    out += std::to_string(number) + " 0 obj\n" + objects[number - 1] + "\nendobj\n";
+  }
+  const std::string index = std::to_string(packed) + " 0 ";
+  const std::string data = deflated_spaces(padding, index + objects.back());
+  offsets[object_stream] = out.size();
+  out += std::to_string(object_stream) + " 0 obj\n<< /Type /ObjStm /N 1 /First " + std::to_string(index.size()) +
+         " /Filter /FlateDecode /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+         "\nendstream\nendobj\n";
+  offsets[xref_stream] = out.size();
+  // Rows of 1 + 4 + 2 bytes: type, offset or object stream, generation or index.
+  std::string rows;
+  const auto row = [&rows](unsigned type, std::size_t field, unsigned second) {
+    rows += static_cast<char>(type);
+    for (int shift = 24; shift >= 0; shift -= 8) rows += static_cast<char>((field >> shift) & 0xFF);
+    rows += static_cast<char>((second >> 8) & 0xFF);
+    rows += static_cast<char>(second & 0xFF);
+  };
+  for (std::size_t number = 0; number <= xref_stream; ++number) {
+    if (number == 0) row(0, 0, 65535);
+    else if (number == packed) row(2, object_stream, 0);
+    else row(1, offsets[number], 0);
+  }
+  if (xref_padding > 0) rows = deflated_spaces(xref_padding, rows);
+  out += std::to_string(xref_stream) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(xref_stream + 1) +
+         " /W [1 4 2] /Root 1 0 R" + (xref_padding > 0 ? " /Filter /FlateDecode" : "") + " /Length " +
+         std::to_string(rows.size()) + " >>\nstream\n" + rows +
+         "\nendstream\nendobj\nstartxref\n" + std::to_string(offsets[xref_stream]) + "\n%%EOF\n";
   return out;
 }
 
@@ -522,6 +568,37 @@ std::vector<Case> cases() {
                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>", stream_bomb("")});
        },
        fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
+      // qpdf itself inflates an object stream when an object in it is read.
+      {"PdfObjectStreamBomb", "objstm.pdf",
+       [] {
+         return pdf_with_packed_object(
+             {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+              "/Contents 4 0 R >>",
+              stream("", SHOW_ADDRESS), HELVETICA},
+             static_cast<std::size_t>(pdf::MAX_STREAM_BYTES) + (std::size_t{1} << 20));
+       },
+       fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
+      {"PdfCrossReferenceStreamBomb", "xrefbomb.pdf",
+       [] {
+         return pdf_with_packed_object(
+             {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+              "/Contents 4 0 R >>",
+              stream("", SHOW_ADDRESS), HELVETICA},
+             0, static_cast<std::size_t>(pdf::MAX_STREAM_BYTES) + (std::size_t{1} << 20));
+       },
+       fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
+      {"PdfPackedFontWithinBudget", "packed.pdf",
+       [] {
+         return pdf_with_packed_object(
+             {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+              "/Contents 4 0 R >>",
+              stream("", SHOW_ADDRESS), HELVETICA},
+             1000, 1000);
+       },
+       copies("packed.clean.pdf", true, 1)},
       {"PdfFormBomb", "formbomb.pdf",
        [] {
          return one_page_pdf("q /FA Do Q " + SHOW_ADDRESS, "/Font << /F1 5 0 R >> /XObject << /FA 6 0 R >>",
