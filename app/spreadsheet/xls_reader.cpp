@@ -1,6 +1,7 @@
 #include "app/spreadsheet/xls_reader.hpp"
 
 #include "app/spreadsheet/biff8_records.hpp"
+#include "app/spreadsheet/biff_stream_reader.hpp"
 #include "app/spreadsheet/biff_values.hpp"
 #include "app/spreadsheet/code_page.hpp"
 #include "app/spreadsheet/compound_file.hpp"
@@ -282,6 +283,8 @@ class XlsWorkbook final : public Workbook {
 }  // namespace
 
 core::Result<std::unique_ptr<Workbook>> open_xls(std::string bytes) {
+  // Excel 2.x to 4.0 wrote a worksheet as bare records, with no container.
+  if (is_biff_stream(bytes)) return open_biff_stream(bytes);
   auto container = CompoundFile::open(bytes);
   if (!container.ok()) return make_error(container.error());
   // Excel 97 and later name the stream "Workbook"; Excel 5 and 95 "Book".

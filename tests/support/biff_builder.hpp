@@ -1,5 +1,6 @@
 // Builds BIFF8 (and BIFF5) records for tests and benchmarks: little-endian record data
-// by chaining, and records with their four-byte headers.
+// by chaining, and records with their four-byte headers. Also whole Excel 2.x-4.0
+// worksheets (BIFF2-BIFF4), which are bare record streams.
 #pragma once
 
 #include <bit>
@@ -35,6 +36,10 @@ struct Data {
     return *this;
   }
   Data& cell(std::uint16_t row, std::uint16_t column, std::uint16_t xf = 0) { return u16(row).u16(column).u16(xf); }
+  // A BIFF2 cell: its three attribute bytes hold the number format index.
+  Data& cell2(std::uint16_t row, std::uint16_t column, std::uint8_t format = 0) {
+    return u16(row).u16(column).u8(0).u8(format & 0x3F).u8(0);
+  }
 };
 
 // One record: type, data length, data.
@@ -50,5 +55,24 @@ inline Data bof(std::uint16_t substream) { return Data().u16(0x0600).u16(substre
 
 // The same for Excel 5/95 (BIFF5), whose BOF is eight bytes long.
 inline Data bof5(std::uint16_t substream) { return Data().u16(0x0500).u16(substream).raw(std::string(4, '\0')); }
+
+// Excel 2.x-4.0: the BOF record id of BIFF `version` (2, 3 or 4); the
+// record ids of BIFF3 and BIFF4 cells are 0x02xx where BIFF2's are 0x00xx.
+inline std::uint16_t early_bof_id(int version) {
+  return version == 2 ? std::uint16_t{0x0009} : version == 3 ? std::uint16_t{0x0209} : std::uint16_t{0x0409};
+}
+inline constexpr std::uint16_t EARLY_WORKSHEET = 0x0010;
+
+// A whole BIFF2-BIFF4 file of document type `type`: BOF (version and type,
+// and from BIFF3 on a build number), the records of `body`, end record.
+inline std::string early_worksheet(int version, std::string_view body, std::uint16_t type = EARLY_WORKSHEET) {
+  std::string stream;
+  Data bof_data = Data().u16(static_cast<std::uint16_t>(version == 2 ? 2 : version << 8)).u16(type);
+  if (version > 2) bof_data.u16(0);
+  record(stream, early_bof_id(version), bof_data);
+  stream += body;
+  record(stream, biff8::END, Data());
+  return stream;
+}
 
 }  // namespace quillet::testing_files

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "tests/support/biff_builder.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace quillet {
@@ -101,6 +102,24 @@ TEST_F(CleanFile, SpreadsheetsBecomeTextCopies) {
   EXPECT_NE(old.find("mail [Masked_Email_1]"), std::string::npos);
 }
 
+// An Excel 3.0 worksheet is a bare record stream: BOF, cells, end record.
+std::string excel3_worksheet(std::string_view label) {
+  using testing_files::Data;
+  std::string body;
+  testing_files::record(body, 0x0204, Data().cell(0, 0).u16(static_cast<std::uint16_t>(label.size())).raw(label));
+  testing_files::record(body, 0x0203, Data().cell(0, 1).f64(12.5));
+  return testing_files::early_worksheet(3, body);
+}
+
+TEST_F(CleanFile, Excel3WorksheetBecomesATextCopy) {
+  auto result = clean(source("ledger.xls", excel3_worksheet("mail ann@example.com")));
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result->output_path, dir_ / "ledger.clean.txt");
+  EXPECT_EQ(result->findings_count, 1u);
+  EXPECT_FALSE(result->format_preserved);
+  EXPECT_EQ(read_bytes(dir_ / "ledger.clean.txt"), "# Sheet1\nmail [Masked_Email_1]\t12.5\n\n");
+}
+
 TEST_F(CleanFile, FailuresWriteNothing) {
   struct Case {
     const char* name;
@@ -115,6 +134,8 @@ TEST_F(CleanFile, FailuresWriteNothing) {
       {"latin1.txt", "caf\xE9", "latin1.clean.txt", not_text},
       {"archive.zip", std::string("PK\x03\x04\xFF", 5), "archive.clean.zip", not_text},
       {"fake.xls", "text", "fake.clean.txt", "couldn't open spreadsheet: not an OLE2 compound file"},
+      {"cut.xls", excel3_worksheet("mail ann@example.com").substr(0, 30), "cut.clean.txt",
+       "couldn't open spreadsheet: damaged worksheet: a record runs past the end of the file"},
       {"Report.DOCX", "any", "Report.clean.docx", "couldn't clean DOCX: this version of quillet has no DOCX cleaner"},
       {"book.xlsm", "any", "book.clean.xlsm",
        "couldn't clean XLSX/XLSM: this version of quillet has no XLSX/XLSM cleaner"},
