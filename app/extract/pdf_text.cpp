@@ -118,7 +118,7 @@ unsigned worker_count(std::string_view bytes, const PdfTextLimits& limits) {
   constexpr std::size_t WORTH_SHARING = 256 * 1024;
   if (limits.workers > 0) return limits.workers;
   if (bytes.size() < WORTH_SHARING) return 1;
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  return pdf_text_workers_per_processor();
 }
 
 struct Child {
@@ -146,6 +146,8 @@ std::optional<std::string> failure_of(const Child& child, const PdfTextLimits& l
 }
 
 }  // namespace
+
+unsigned pdf_text_workers_per_processor() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
 
 core::Result<std::string> extract_pdf_text(const std::filesystem::path& path, const PdfTextLimits& limits) {
   auto bytes = read_file_bytes(path, MAX_DOCUMENT_FILE_BYTES);

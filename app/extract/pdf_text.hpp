@@ -34,6 +34,9 @@ struct PdfTextLimits {
   PdfTextOrder order = PdfTextOrder::Layout;
 };
 
+// One child per processor, up to four.
+unsigned pdf_text_workers_per_processor();
+
 // Fails with the file's I/O error, "not a PDF document or damaged", "the
 // document is encrypted", or a limit's message ("reading its text took
 // longer than 30 s").

@@ -74,12 +74,14 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
   FoundText found;
 
   // What a reader copies from the pages, annotation appearances included.
-  // poppler reads the pages in child processes while this thread walks the
-  // object graph; content order finds the same words as the page's layout
-  // at a lower cost.
+  // poppler reads the pages in child processes, even for a small copy (it
+  // decodes every embedded font again on each page), while this thread
+  // walks the object graph; content order finds the same words as the
+  // page's layout at a lower cost.
   std::optional<core::Result<std::string>> page_text;
   std::thread page_reader([&] {
-    page_text = extract_pdf_text_from_bytes(bytes, PdfTextLimits{.order = PdfTextOrder::Content});
+    const PdfTextLimits limits{.workers = pdf_text_workers_per_processor(), .order = PdfTextOrder::Content};
+    page_text = extract_pdf_text_from_bytes(bytes, limits);
   });
   struct JoinOnExit {
     std::thread& thread;
