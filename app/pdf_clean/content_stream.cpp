@@ -1,5 +1,7 @@
 #include "app/pdf_clean/content_stream.hpp"
 
+#include <algorithm>
+
 #include "app/pdf_clean/qpdf.hpp"
 
 #include <exception>
@@ -9,11 +11,13 @@ namespace {
 
 class Collector : public QPDFObjectHandle::ParserCallbacks {
  public:
-  explicit Collector(std::vector<Operation>& operations) : operations_(operations) {}
+  explicit Collector(ParsedContent& parsed) : parsed_(parsed) {}
 
-  void handleObject(QPDFObjectHandle object) override {
+  void handleObject(QPDFObjectHandle object, size_t offset, size_t length) override {
+    if (pending_.empty()) start_ = offset;
     if (object.isOperator()) {
-      operations_.push_back(Operation{object.getOperatorValue(), std::move(pending_)});
+      parsed_.operations.push_back(Operation{object.getOperatorValue(), std::move(pending_)});
+      parsed_.spans.push_back(ByteSpan{start_, offset + length});
       pending_.clear();
     } else {
       pending_.push_back(object);
@@ -22,8 +26,9 @@ class Collector : public QPDFObjectHandle::ParserCallbacks {
   void handleEOF() override { pending_.clear(); }
 
  private:
-  std::vector<Operation>& operations_;
+  ParsedContent& parsed_;
   std::vector<QPDFObjectHandle> pending_;
+  std::size_t start_ = 0;
 };
 
 bool encodable(QPDFObjectHandle object) {
@@ -54,10 +59,13 @@ core::Result<ParsedContent> parse_content(std::string_view content) {
     scratch.setSuppressWarnings(true);
     scratch.emptyPDF();
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&scratch, std::string(content));
-    Collector collector(parsed.operations);
+    Collector collector(parsed);
     stream.parseAsContents(&collector);
     const std::vector<QPDFExc> warnings = scratch.getWarnings();
     if (!warnings.empty()) parsed.warning = warnings.front().getMessageDetail();
+    for (const QPDFExc& warning : warnings) {
+      parsed.warning_offsets.push_back(static_cast<std::size_t>(std::max<qpdf_offset_t>(warning.getFilePosition(), 0)));
+    }
   } catch (const std::exception& e) {
     return core::make_error(e.what());
   }

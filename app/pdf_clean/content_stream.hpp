@@ -20,8 +20,18 @@ struct Operation {
   std::vector<QPDFObjectHandle> operands;
 };
 
+// Where one operation, operands included, was read: [start, end) in the
+// stream's bytes.
+struct ByteSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
 struct ParsedContent {
   std::vector<Operation> operations;
+  std::vector<ByteSpan> spans;  // one per operation
+  // Where the parser complained, as offsets in the stream's bytes.
+  std::vector<std::size_t> warning_offsets;
   // The parser's first complaint when it could read the stream only by
   // guessing (qpdf recovers from bad tokens with a warning). Such a stream
   // may be walked for its text, but re-encoding it would write the guess,

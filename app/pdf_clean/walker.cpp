@@ -28,12 +28,13 @@ core::Result<std::string> Walker::process(std::string_view content, QPDFObjectHa
   while (!walk.marked.empty()) end_marked_content(walk);
   evaluate_stream(walk);
   if (parsed->warning) {
-    // A stream read by guessing keeps its own bytes when nothing in it is
-    // to change; one that needs a change can't be written back faithfully.
-    // (The check of the copy reads the page on a path of its own.)
+    // A stream read by guessing can't be encoded anew from the guess: it
+    // keeps its own bytes, with only the operations to change written
+    // again where the parser read them cleanly. (The check of the copy
+    // reads the page on a path of its own.)
     const bool unchanged = walk.strip_targets.empty() && walk.property_strips.empty() && walk.rectangles.empty();
     if (unchanged) return std::string(content);
-    return core::make_error(*parsed->warning);
+    return splice(walk, content, *parsed);
   }
   return rewrite(walk);
 }

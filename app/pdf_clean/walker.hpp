@@ -133,7 +133,18 @@ class Walker {
                                const std::vector<std::pair<std::size_t, std::size_t>>& spans);
   void begin_marked_content(StreamWalk& walk, std::size_t index);
   void end_marked_content(StreamWalk& walk);
+  // What the walk changes in its stream: operations replaced, by index,
+  // and operations appended (the boxes).
+  struct StreamEdits {
+    std::map<std::size_t, std::vector<Operation>> replaced;
+    std::vector<Operation> appended;
+  };
+  StreamEdits stream_edits(StreamWalk& walk);
+  // The stream encoded anew with the walk's edits.
   core::Result<std::string> rewrite(StreamWalk& walk);
+  // The stream's own bytes with only the edited operations encoded anew;
+  // fails when one of them is where the parser had to guess.
+  core::Result<std::string> splice(StreamWalk& walk, std::string_view content, const ParsedContent& parsed);
 
   std::shared_ptr<const FontInfo> font_info(QPDFObjectHandle resources, const std::string& name);
   const TextEncoding* text_encoding(QPDFObjectHandle font);

@@ -1,5 +1,7 @@
 // The end of every walk: blank the matched string bytes, append one black
-// box per match in the stream's final user space, and encode.
+// box per match in the stream's final user space, and encode: the whole
+// stream, or, for a stream qpdf could read only by guessing, only the edited
+// operations spliced into the stream's own bytes.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -99,7 +101,8 @@ QPDFObjectHandle coordinate(double value) {
 
 }  // namespace
 
-core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
+Walker::StreamEdits Walker::stream_edits(StreamWalk& walk) {
+  StreamEdits edits;
   // Matched codes are dropped rather than overwritten: no byte is shown by
   // every font as nothing, and a TJ number in their place keeps the glyphs
   // after them where they were.
@@ -119,8 +122,8 @@ core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
                              }),
                  list.end());
     }
+    edits.replaced[index] = drop_codes(walk.ops[index], strings);
   }
-
   for (const PropertyStrip& strip : walk.property_strips) {
     modified_ = true;
     Operation& op = walk.ops[strip.op_index];
@@ -140,8 +143,8 @@ core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
     std::string bytes = value.getStringValue();
     blank(bytes, strip.byte_start, strip.byte_end, strip.utf16);
     operand.replaceKey(strip.key, QPDFObjectHandle::newString(bytes));
+    edits.replaced[strip.op_index] = {op};
   }
-
   const Mat inverse = walk.state.ctm.inverse_or_identity();
   for (const Quad& rectangle : walk.rectangles) {
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
@@ -156,26 +159,58 @@ core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
     // is blanked all the same.
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
       continue;
-    walk.ops.push_back(Operation{"q", {}});
-    walk.ops.push_back(Operation{"rg", {real(0), real(0), real(0)}});
-    walk.ops.push_back(Operation{
+    edits.appended.push_back(Operation{"q", {}});
+    edits.appended.push_back(Operation{"rg", {real(0), real(0), real(0)}});
+    edits.appended.push_back(Operation{
         "re", {coordinate(x0), coordinate(y0), coordinate(x1 - x0), coordinate(y1 - y0)}});
-    walk.ops.push_back(Operation{"f", {}});
-    walk.ops.push_back(Operation{"Q", {}});
+    edits.appended.push_back(Operation{"f", {}});
+    edits.appended.push_back(Operation{"Q", {}});
     modified_ = true;
   }
-  if (drops.empty()) return encode_content(walk.ops);
+  return edits;
+}
+
+core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
+  StreamEdits edits = stream_edits(walk);
   std::vector<Operation> ops;
-  ops.reserve(walk.ops.size() + drops.size() * 3);
+  ops.reserve(walk.ops.size() + edits.replaced.size() * 3 + edits.appended.size());
   for (std::size_t index = 0; index < walk.ops.size(); ++index) {
-    const auto found = drops.find(index);
-    if (found == drops.end()) {
+    const auto found = edits.replaced.find(index);
+    if (found == edits.replaced.end()) {
       ops.push_back(std::move(walk.ops[index]));
       continue;
     }
-    for (Operation& op : drop_codes(walk.ops[index], found->second)) ops.push_back(std::move(op));
+    for (Operation& op : found->second) ops.push_back(std::move(op));
   }
+  for (Operation& op : edits.appended) ops.push_back(std::move(op));
   return encode_content(ops);
+}
+
+core::Result<std::string> Walker::splice(StreamWalk& walk, std::string_view content, const ParsedContent& parsed) {
+  StreamEdits edits = stream_edits(walk);
+  std::string out;
+  out.reserve(content.size() + 256);
+  std::size_t copied = 0;
+  for (auto& [index, replacement] : edits.replaced) {
+    const ByteSpan span = parsed.spans.at(index);
+    // An operation qpdf had to guess at is not written back from the guess.
+    for (std::size_t offset : parsed.warning_offsets) {
+      if (offset >= span.start && offset < span.end) return core::make_error(*parsed.warning);
+    }
+    auto encoded = encode_content(replacement);
+    if (!encoded) return core::make_error(encoded.error());
+    out.append(content, copied, span.start - copied);
+    out += *encoded;
+    copied = span.end;
+  }
+  out.append(content, copied, std::string_view::npos);
+  if (!edits.appended.empty()) {
+    auto boxes = encode_content(edits.appended);
+    if (!boxes) return core::make_error(boxes.error());
+    out += '\n';
+    out += *boxes;
+  }
+  return out;
 }
 
 }  // namespace quillet::pdf

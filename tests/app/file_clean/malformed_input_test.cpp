@@ -559,7 +559,7 @@ std::vector<Case> cases() {
        fails("file error: couldn't read PDF: not a PDF document or damaged")},
       {"PdfGarbageContentStream", "garbage.pdf",
        literal(one_page_pdf(SHOW_ADDRESS + std::string("\n\x01\x02\xFF <zz> ]]] } {{ (unclosed"))),
-       copies("garbage.clean.txt", false, 1)},
+       copies("garbage.clean.pdf", true, 1)},
       // A stream past its budget makes the document a bomb: refused at once,
       // whether it is a page's content or a form the walk would read raw.
       {"PdfContentStreamBomb", "bomb.pdf",

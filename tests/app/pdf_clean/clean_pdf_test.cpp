@@ -184,8 +184,6 @@ TEST(CleanPdf, DocumentsThatCannotBeFullyReadAreErrors) {
        "No such file or directory (os error 2)"},
       {not_pdf, "couldn't parse PDF: ", "notes.pdf"},
       {fixture("pdf/locked.pdf").string(), "couldn't parse PDF: ", "password"},
-      {fixture("pdf/malformed.pdf").string(), "couldn't parse PDF page content: page 1: ",
-       "hexstring"},
       {fixture("pdf/deep_forms.pdf").string(), "couldn't parse PDF page content: page 1: ",
        "nested more than 8 deep"},
   };
@@ -211,6 +209,21 @@ TEST(CleanPdf, PagesWithSyntaxOdditiesAndNothingToCleanAreKept) {
   EXPECT_EQ(text.find("kim.lee@example.com"), std::string::npos) << text;
   EXPECT_NE(text.find("Quarterly figures"), std::string::npos) << text;
   EXPECT_NE(text.find("are attached"), std::string::npos) << text;
+}
+
+// A page read only with warnings that does hold a value keeps its own
+// bytes, odd ones included, with only the operator that shows the value
+// written again.
+TEST(CleanPdf, PagesWithSyntaxOdditiesKeepTheirBytesAroundWhatIsCleaned) {
+  const CleanedPdf cleaned = clean_fixture("malformed.pdf");
+  EXPECT_EQ(cleaned.findings_count, 1u);
+  const std::vector<std::string> after = page_contents(cleaned.bytes);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].rfind("BT /F1 12 Tf 72 700 Td ", 0), 0u) << after[0];
+  EXPECT_NE(after[0].find("<zz> Tj ET"), std::string::npos) << after[0];
+  EXPECT_EQ(after[0].find("jane.doe"), std::string::npos) << after[0];
+  const std::string text = read_with_poppler(write_temp("malformed.pdf", cleaned.bytes));
+  EXPECT_EQ(text.find("jane.doe@example.com"), std::string::npos) << text;
 }
 
 TEST(CleanPdf, CustomPatternsAreAppliedToPdfText) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,25 +183,32 @@ TEST_F(WalkerTest, MatchedCodesAreDroppedAndTheirPlaceKept) {
 // one with nothing to change keeps its own bytes, so the page is kept as it
 // was; one that needs a change fails, since writing it back would write
 // qpdf's guess.
+// A stream qpdf reads only by guessing keeps its own bytes: untouched when
+// nothing in it changes, else with only the changed operations written
+// again, and refused when the parser guessed inside one of them.
 TEST_F(WalkerTest, StreamsReadByGuessingKeepTheirBytesOrFail) {
   struct Case {
     std::string content;
-    bool kept;
+    std::optional<std::string> written;  // nothing: refused
   };
+  const std::string BOX_AT_10 = "\nq\n0 0 0 rg\n10 7 12 12 re\nf\nQ\n";
+  const std::string BOX_AT_16 = "\nq\n0 0 0 rg\n16 7 12 12 re\nf\nQ\n";
   const std::vector<Case> cases = {
-      {"q } Q\nBT /F1 12 Tf 10 10 Td (cc) Tj ET\n", true},
-      {"BT /F1 12 Tf 10 10 Td (cc) Tj ] ET\n", true},
-      {"BT /F1 12 Tf 10 10 Td <zz> Tj (cc) Tj ET\n", true},
-      {"q } Q\nBT /F1 12 Tf 10 10 Td (ab) Tj ET\n", false},
-      {"BT /F1 12 Tf 10 10 Td (cab) Tj ] ET\n", false},
+      {"q } Q\nBT /F1 12 Tf 10 10 Td (cc) Tj ET\n", "q } Q\nBT /F1 12 Tf 10 10 Td (cc) Tj ET\n"},
+      {"BT /F1 12 Tf 10 10 Td (cc) Tj ] ET\n", "BT /F1 12 Tf 10 10 Td (cc) Tj ] ET\n"},
+      {"BT /F1 12 Tf 10 10 Td <zz> Tj (cc) Tj ET\n", "BT /F1 12 Tf 10 10 Td <zz> Tj (cc) Tj ET\n"},
+      {"q } Q\nBT /F1 12 Tf 10 10 Td (ab) Tj ET\n",
+       "q } Q\nBT /F1 12 Tf 10 10 Td [ -1000 ] TJ\n ET\n" + BOX_AT_10},
+      {"BT /F1 12 Tf 10 10 Td (cab) Tj ] ET\n", "BT /F1 12 Tf 10 10 Td [ (c) -1000 ] TJ\n ] ET\n" + BOX_AT_16},
+      {"BT /F1 12 Tf 10 10 Td [(ab) <zz>] TJ ET\n", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
     const Walk result = walk(c.content);
-    if (c.kept) {
+    if (c.written) {
       ASSERT_TRUE(result.content.ok()) << result.content.error();
-      EXPECT_EQ(*result.content, c.content);
-      EXPECT_FALSE(result.modified);
+      EXPECT_EQ(*result.content, *c.written);
+      EXPECT_EQ(result.modified, *c.written != c.content);
     } else {
       EXPECT_FALSE(result.content.ok());
       EXPECT_EQ(result.findings, 1u);
@@ -275,7 +283,7 @@ TEST_F(WalkerTest, MarkedContentTextIsScannedAndBlanked) {
 }
 
 TEST_F(WalkerTest, StreamsThatCannotBeReadAreErrors) {
-  EXPECT_FALSE(walk("BT /F1 12 Tf (ab) Tj <zz> Tj ET").content.ok());
+  EXPECT_FALSE(walk("BT /F1 12 Tf [(ab) <zz>] TJ ET").content.ok());
   Walker walker(doc_, 50, PATTERNS);
   std::set<ObjectId> visited;
   std::vector<ContentEdit> edits;
