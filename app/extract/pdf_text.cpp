@@ -87,11 +87,31 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// This process's address space in bytes, from /proc/self/statm; 0 when it
+// can't be read. Only system calls: it runs in a child just forked.
+std::uint64_t address_space_bytes() {
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buffer[64];
+  const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  std::uint64_t pages = 0;
+  for (ssize_t i = 0; i < got && buffer[i] >= '0' && buffer[i] <= '9'; ++i) {
+    pages = pages * 10 + static_cast<std::uint64_t>(buffer[i] - '0');
+  }
+  const long page_size = ::sysconf(_SC_PAGESIZE);
+  return pages * static_cast<std::uint64_t>(page_size > 0 ? page_size : 4096);
+}
+
 // The child: limits first, then poppler; the answer is one status byte
 // ('T' text, 'E' error message) and the bytes.
 [[noreturn]] void run_child(int out, std::string_view bytes, const PdfTextLimits& limits, unsigned part,
                             unsigned parts) {
-  const rlimit memory{limits.memory_bytes, limits.memory_bytes};
+  // The limit is on what poppler adds: the child starts with its parent's
+  // address space, which in the window (WebKit, GTK) is larger than the
+  // limit itself.
+  const rlim_t allowed = static_cast<rlim_t>(address_space_bytes() + limits.memory_bytes);
+  const rlimit memory{allowed, allowed};
   const auto seconds = static_cast<rlim_t>(limits.time.count());
   const rlimit cpu{seconds, seconds};
   // AddressSanitizer reserves terabytes of address space for its shadow

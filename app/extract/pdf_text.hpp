@@ -25,7 +25,7 @@ namespace quillet {
 enum class PdfTextOrder { Layout, Content };
 
 struct PdfTextLimits {
-  std::uint64_t memory_bytes = std::uint64_t{1} << 30;  // the child's address space
+  std::uint64_t memory_bytes = std::uint64_t{1} << 30;  // address space the child may add to its parent's
   std::chrono::seconds time{30};                          // CPU time and wall-clock time each
   std::uint64_t text_bytes = std::uint64_t{512} << 20;  // the text handed back, all children together
   // Children sharing the pages; 0: one for a small document, else one per

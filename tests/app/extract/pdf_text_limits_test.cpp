@@ -1,6 +1,7 @@
 // poppler runs in a child held to limits; past one, the answer is a message
 // and the program itself is untouched.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include "app/extract/pdf_text.hpp"
 #include "tests/support/test_files.hpp"
@@ -34,6 +35,19 @@ TEST(PdfTextLimits, PastALimitTheAnswerIsAMessage) {
   auto locked = extract_pdf_text(fixture("locked.pdf"));
   ASSERT_FALSE(locked.ok());
   EXPECT_EQ(locked.error(), "the document is encrypted");
+}
+
+// The memory limit is on what poppler adds to the address space the child
+// starts with: a parent as large as the window (WebKit reserves gigabytes)
+// must not leave it none.
+TEST(PdfTextLimits, TheMemoryLimitCountsFromTheParentsSize) {
+  const std::size_t reserved = std::size_t{3} << 30;
+  void* reservation = ::mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(reservation, MAP_FAILED);
+  auto text = extract_pdf_text(fixture("letter.pdf"));
+  ::munmap(reservation, reserved);
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_NE(text->find('@'), std::string::npos);
 }
 
 // Pages shared out between children, more children than pages too: the
