@@ -232,8 +232,9 @@ const std::string SHOW_ADDRESS = "BT /F1 12 Tf 72 700 Td (Mail ann@example.com t
 
 // Catalog, pages, one page with `resources` drawing `content`, Helvetica
 // as object 5, then `more` from object 6 on.
-std::string one_page_pdf(const std::string& content, const std::string& resources = "/Font << /F1 5 0 R >>",
-                         const std::vector<std::string>& more = {}) {
+std::vector<std::string> one_page_objects(const std::string& content,
+                                          const std::string& resources = "/Font << /F1 5 0 R >>",
+                                          const std::vector<std::string>& more = {}) {
   std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -243,7 +244,12 @@ std::string one_page_pdf(const std::string& content, const std::string& resource
       HELVETICA,
   };
   objects.insert(objects.end(), more.begin(), more.end());
-  return pdf(objects);
+  return objects;
+}
+
+std::string one_page_pdf(const std::string& content, const std::string& resources = "/Font << /F1 5 0 R >>",
+                         const std::vector<std::string>& more = {}) {
+  return pdf(one_page_objects(content, resources, more));
 }
 
 // Every cross-reference offset and the startxref pointer lead nowhere.
@@ -328,10 +334,12 @@ std::string pdf_with_packed_object(const std::vector<std::string>& objects, std:
   return out;
 }
 
-// A Flate stream one megabyte past the per-stream limit.
+// One megabyte past the per-stream limit.
+const std::size_t PAST_STREAM_LIMIT = static_cast<std::size_t>(pdf::MAX_STREAM_BYTES) + (std::size_t{1} << 20);
+
+// A Flate stream past the per-stream limit.
 std::string stream_bomb(const std::string& dictionary) {
-  return stream(dictionary + " /Filter /FlateDecode",
-                deflated_spaces(static_cast<std::size_t>(pdf::MAX_STREAM_BYTES) + (std::size_t{1} << 20)));
+  return stream(dictionary + " /Filter /FlateDecode", deflated_spaces(PAST_STREAM_LIMIT));
 }
 
 std::string form(const std::string& resources, const std::string& content) {
@@ -570,34 +578,13 @@ std::vector<Case> cases() {
        fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
       // qpdf itself inflates an object stream when an object in it is read.
       {"PdfObjectStreamBomb", "objstm.pdf",
-       [] {
-         return pdf_with_packed_object(
-             {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
-              "/Contents 4 0 R >>",
-              stream("", SHOW_ADDRESS), HELVETICA},
-             static_cast<std::size_t>(pdf::MAX_STREAM_BYTES) + (std::size_t{1} << 20));
-       },
+       [] { return pdf_with_packed_object(one_page_objects(SHOW_ADDRESS), PAST_STREAM_LIMIT); },
        fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
       {"PdfCrossReferenceStreamBomb", "xrefbomb.pdf",
-       [] {
-         return pdf_with_packed_object(
-             {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
-              "/Contents 4 0 R >>",
-              stream("", SHOW_ADDRESS), HELVETICA},
-             0, static_cast<std::size_t>(pdf::MAX_STREAM_BYTES) + (std::size_t{1} << 20));
-       },
+       [] { return pdf_with_packed_object(one_page_objects(SHOW_ADDRESS), 0, PAST_STREAM_LIMIT); },
        fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
       {"PdfPackedFontWithinBudget", "packed.pdf",
-       [] {
-         return pdf_with_packed_object(
-             {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
-              "/Contents 4 0 R >>",
-              stream("", SHOW_ADDRESS), HELVETICA},
-             1000, 1000);
-       },
+       [] { return pdf_with_packed_object(one_page_objects(SHOW_ADDRESS), 1000, 1000); },
        copies("packed.clean.pdf", true, 1)},
       {"PdfFormBomb", "formbomb.pdf",
        [] {
