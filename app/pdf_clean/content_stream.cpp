@@ -14,21 +14,30 @@ class Collector : public QPDFObjectHandle::ParserCallbacks {
   explicit Collector(ParsedContent& parsed) : parsed_(parsed) {}
 
   void handleObject(QPDFObjectHandle object, size_t offset, size_t length) override {
-    if (pending_.empty()) start_ = offset;
+    if (pending_.empty()) {
+      start_ = offset;
+      first_operand_ = parsed_.operand_offsets.size();
+    }
     if (object.isOperator()) {
       parsed_.operations.push_back(Operation{object.getOperatorValue(), std::move(pending_)});
-      parsed_.spans.push_back(ByteSpan{start_, offset + length});
+      parsed_.spans.push_back(ByteSpan{start_, offset + length, first_operand_});
       pending_.clear();
     } else {
       pending_.push_back(object);
+      parsed_.operand_offsets.push_back(offset);
     }
   }
-  void handleEOF() override { pending_.clear(); }
+  void handleEOF() override {
+    // Operands left without an operator are dropped.
+    parsed_.operand_offsets.resize(parsed_.operand_offsets.size() - pending_.size());
+    pending_.clear();
+  }
 
  private:
   ParsedContent& parsed_;
   std::vector<QPDFObjectHandle> pending_;
   std::size_t start_ = 0;
+  std::size_t first_operand_ = 0;
 };
 
 bool encodable(QPDFObjectHandle object) {
@@ -49,6 +58,17 @@ bool encodable(QPDFObjectHandle object) {
 }
 
 }  // namespace
+
+std::size_t operand_arity(std::string_view name) {
+  if (name == "Tj" || name == "'" || name == "TJ" || name == "Tc" || name == "Tw" || name == "Tz" ||
+      name == "TL" || name == "Ts" || name == "Do" || name == "BMC") {
+    return 1;
+  }
+  if (name == "Tf" || name == "Td" || name == "TD" || name == "BDC") return 2;
+  if (name == "\"") return 3;
+  if (name == "Tm" || name == "cm") return 6;
+  return 0;
+}
 
 core::Result<ParsedContent> parse_content(std::string_view content) {
   ParsedContent parsed;

@@ -21,15 +21,17 @@ struct Operation {
 };
 
 // Where one operation, operands included, was read: [start, end) in the
-// stream's bytes.
+// stream's bytes; its operands start at operand_offsets[first_operand].
 struct ByteSpan {
   std::size_t start = 0;
   std::size_t end = 0;
+  std::size_t first_operand = 0;
 };
 
 struct ParsedContent {
   std::vector<Operation> operations;
   std::vector<ByteSpan> spans;  // one per operation
+  std::vector<std::size_t> operand_offsets;  // where each operand starts, in order
   // Where the parser complained, as offsets in the stream's bytes.
   std::vector<std::size_t> warning_offsets;
   // The parser's first complaint when it could read the stream only by
@@ -38,6 +40,11 @@ struct ParsedContent {
   // not the page: it is kept as it is or not at all.
   std::optional<std::string> warning;
 };
+
+// How many operands a text, matrix, font, form or marked-content operator
+// takes; 0 for the others. Readers use the last ones when an operation has
+// more (a stray token before them), and so does the walk.
+std::size_t operand_arity(std::string_view name);
 
 // The operations of a content stream, in order. Operands left at the end
 // without an operator are dropped. Fails when the parser gives up.

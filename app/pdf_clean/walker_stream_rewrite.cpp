@@ -193,9 +193,16 @@ core::Result<std::string> Walker::splice(StreamWalk& walk, std::string_view cont
   std::size_t copied = 0;
   for (auto& [index, replacement] : edits.replaced) {
     const ByteSpan span = parsed.spans.at(index);
-    // An operation qpdf had to guess at is not written back from the guess.
+    // An operation qpdf had to guess at is not written back from the guess;
+    // stray tokens before the operands it uses are left out anyway.
+    const std::size_t next_first = index + 1 < parsed.spans.size() ? parsed.spans[index + 1].first_operand
+                                                                    : parsed.operand_offsets.size();
+    const std::size_t count = next_first - span.first_operand;
+    const std::size_t used = std::min(count, walk.ops[index].operands.size());
+    const std::size_t guarded_from =
+        used < count ? parsed.operand_offsets.at(span.first_operand + count - used) : span.start;
     for (std::size_t offset : parsed.warning_offsets) {
-      if (offset >= span.start && offset < span.end) return core::make_error(*parsed.warning);
+      if (offset >= guarded_from && offset < span.end) return core::make_error(*parsed.warning);
     }
     auto encoded = encode_content(replacement);
     if (!encoded) return core::make_error(encoded.error());

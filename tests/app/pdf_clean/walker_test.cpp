@@ -169,6 +169,8 @@ TEST_F(WalkerTest, MatchedCodesAreDroppedAndTheirPlaceKept) {
       {"BT /F1 12 Tf 1.2 Tc (abc) Tj ET", "[ -1200 (c) ] TJ"},
       {"BT /F1 12 Tf 14 TL (ab) ' ET", "T*\n[ -1000 ] TJ"},
       {"BT /F1 12 Tf 14 TL 2 1 (cab) \" ET", "2 Tw\n1 Tc\nT*\n[ (c) -1166.667 ] TJ"},
+      // Readers show the last operand of an operator given too many.
+      {"BT /F1 12 Tf (decoy) (cab) Tj ET", "Tf\n[ (c) -1000 ] TJ"},
   };
   for (const auto& [content, expected] : cases) {
     const Walk result = walk(content);
@@ -179,11 +181,7 @@ TEST_F(WalkerTest, MatchedCodesAreDroppedAndTheirPlaceKept) {
   }
 }
 
-// Streams qpdf reads only with warnings (stray brackets, a bad hex string):
-// one with nothing to change keeps its own bytes, so the page is kept as it
-// was; one that needs a change fails, since writing it back would write
-// qpdf's guess.
-// A stream qpdf reads only by guessing keeps its own bytes: untouched when
+// A stream qpdf reads only by guessing (stray brackets, a bad hex string) keeps its own bytes: untouched when
 // nothing in it changes, else with only the changed operations written
 // again, and refused when the parser guessed inside one of them.
 TEST_F(WalkerTest, StreamsReadByGuessingKeepTheirBytesOrFail) {
@@ -201,6 +199,9 @@ TEST_F(WalkerTest, StreamsReadByGuessingKeepTheirBytesOrFail) {
        "q } Q\nBT /F1 12 Tf 10 10 Td [ -1000 ] TJ\n ET\n" + BOX_AT_10},
       {"BT /F1 12 Tf 10 10 Td (cab) Tj ] ET\n", "BT /F1 12 Tf 10 10 Td [ (c) -1000 ] TJ\n ] ET\n" + BOX_AT_16},
       {"BT /F1 12 Tf 10 10 Td [(ab) <zz>] TJ ET\n", std::nullopt},
+      // A stray token before the string: readers show the string, and so
+      // the operation is written again without the token.
+      {"BT /F1 12 Tf 10 10 Td } (ab) Tj ET\n", "BT /F1 12 Tf 10 10 Td [ -1000 ] TJ\n ET\n" + BOX_AT_10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
