@@ -79,16 +79,11 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
   // walks the object graph; content order finds the same words as the
   // page's layout at a lower cost.
   std::optional<core::Result<std::string>> page_text;
-  std::thread page_reader([&] {
+  // A jthread: an early return below still waits for the reader.
+  std::jthread page_reader([&] {
     const PdfTextLimits limits{.workers = pdf_text_workers_per_processor(), .order = PdfTextOrder::Content};
     page_text = extract_pdf_text_from_bytes(bytes, limits);
   });
-  struct JoinOnExit {
-    std::thread& thread;
-    ~JoinOnExit() {
-      if (thread.joinable()) thread.join();
-    }
-  } join_on_exit{page_reader};
 
   try {
     QPDF doc;
