@@ -84,7 +84,12 @@ class WebViewTests(unittest.TestCase):
         cls.addClassCleanup(lambda: cls.driver.quit())
         cls.driver.navigate(START_PAGE)
         wait_for(lambda: cls.driver.execute("return document.readyState") == "complete", what="page load")
-        wait_shortcut_grabbed()
+        # Asked of the shell rather than probed with a grab of our own: a
+        # probe that holds the key at the moment the page binds it makes
+        # the bind fail.
+        bound = {"shortcut": "Ctrl+Shift+V", "problem": ""}
+        wait_for(lambda: {key: cls.driver.call("shell:shortcut_status", {}).get("value", {}).get(key)
+                          for key in bound} == bound, what="quillet to bind Ctrl+Shift+V")
 
     def test_page_loads_from_the_private_scheme(self):
         self.assertEqual(self.driver.current_url(), START_PAGE)
