@@ -29,7 +29,7 @@ BUILD_PACKAGES=(
   # file cleaning: ZIP packages, XML parts, PDF text and redaction
   libzip-dev
   libexpat1-dev
-  libpoppler-cpp-dev
+  libpoppler-private-dev
   libqpdf-dev
   # the desktop application
   libgtk-3-dev

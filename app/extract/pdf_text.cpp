@@ -1,9 +1,10 @@
 #include "app/extract/pdf_text.hpp"
 
 #include <poll.h>
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
+#include <ErrorCodes.h>
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <TextOutputDev.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,13 +17,16 @@
 #include <climits>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/extract/repeat_decode_stream.hpp"
 #include "app/io/file_io.hpp"
+#include "app/text/utf8.hpp"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -41,34 +45,42 @@ using Clock = std::chrono::steady_clock;
 
 // poppler prints its complaints about damaged files to stderr; the
 // program keeps no log, and the caller gets our own message instead.
-void ignore_message(const std::string&, void*) {}
+void ignore_message(ErrorCategory, Goffset, const char*) {}
+
+void append_text(void* text, const char* bytes, int size) {
+  if (size > 0) static_cast<std::string*>(text)->append(bytes, static_cast<std::size_t>(size));
+}
 
 // The text of pages [first, last) of `parts` equal ranges, part `part`;
 // each page after the document's first starts with a line feed, so the
 // parts' texts put together are the document's text.
 core::Result<std::string> poppler_text(std::string_view bytes, PdfTextOrder order, unsigned part, unsigned parts) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return make_error("the document is too large");
   try {
-    poppler::set_debug_error_function(ignore_message, nullptr);
-    std::unique_ptr<poppler::document> document(
-        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-    if (!document) return make_error("not a PDF document or damaged");
-    // Pages of a locked document must not be touched: poppler crashes.
-    if (document->is_locked()) return make_error("the document is encrypted");
+    setErrorCallback(ignore_message);
+    auto streams = std::make_shared<DecodedStreams>();
+    PDFDoc document(new RepeatDecodeStream(bytes.data(), 0, static_cast<Goffset>(bytes.size()), Object(objNull),
+                                           streams));
+    // Pages of a locked document must not be touched.
+    if (!document.isOk()) {
+      return make_error(document.getErrorCode() == errEncrypted ? "the document is encrypted"
+                                                                 : "not a PDF document or damaged");
+    }
+    // poppler decrypts a stream after taking its bytes from the document
+    // stream, so decoded bytes are kept only when there is nothing to decrypt.
+    streams->keeping = !document.isEncrypted();
     std::string text;
-    const auto pages = static_cast<long long>(document->pages());
+    const auto pages = static_cast<long long>(document.getNumPages());
     const auto first = static_cast<int>(pages * part / parts);
     const auto last = static_cast<int>(pages * (part + 1) / parts);
     for (int index = first; index < last; ++index) {
       if (index > 0) text += '\n';
-      std::unique_ptr<poppler::page> page(document->create_page(index));
-      if (!page) continue;
-      const auto layout = order == PdfTextOrder::Content ? poppler::page::raw_order_layout
-                                                         : poppler::page::physical_layout;
-      const poppler::byte_array utf8 = page->text(poppler::rectf(), layout).to_utf8();
-      text.append(utf8.data(), utf8.size());
+      if (document.getPage(index + 1) == nullptr) continue;
+      TextOutputDev device(append_text, &text, order == PdfTextOrder::Layout, 0, order == PdfTextOrder::Content,
+                           false);
+      if (!device.isOk()) return make_error("not a PDF document or damaged");
+      document.displayPage(&device, index + 1, 72, 72, 0, false, false, false);
     }
-    return text;
+    return is_valid_utf8(text) ? std::move(text) : to_utf8_lossy(text);
   } catch (const std::bad_alloc&) {
     return make_error("out of memory");
   } catch (const std::exception& error) {
@@ -176,6 +188,13 @@ core::Result<std::string> extract_pdf_text(const std::filesystem::path& path, co
 }
 
 core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits) {
+  // poppler's settings (its encoding and character tables, read from disk)
+  // are made once here and inherited by every child, rather than in each.
+  // Only the children use poppler.
+  static std::once_flag poppler_settings;
+  std::call_once(poppler_settings, [] {
+    if (!globalParams) globalParams = std::make_unique<GlobalParams>();
+  });
   const unsigned parts = worker_count(bytes, limits);
   std::vector<Child> children(parts);
   std::optional<std::string> stopped;
