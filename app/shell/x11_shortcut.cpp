@@ -153,6 +153,19 @@ struct X11Shortcut::State {
     for (unsigned int lock : LOCK_VARIANTS) x.ungrab_key(display, keycode, modifiers | lock, root);
   }
 
+  // Another program may hold the key for a moment while it is free: one
+  // checking whether it could have it, or an instance that has just quit
+  // and whose grab the server has not dropped yet. Keep trying for `wait`.
+  bool take_grab_within(std::chrono::milliseconds wait) {
+    constexpr std::chrono::milliseconds PAUSE{50};
+    for (std::chrono::milliseconds waited{0};; waited += PAUSE) {
+      if (take_grab()) return true;
+      release_grab();
+      if (waited >= wait) return false;
+      std::this_thread::sleep_for(PAUSE);
+    }
+  }
+
   // Presses the shortcut again for the focused window. The press that
   // reached us also made the keyboard ours until the key goes up, so that
   // grab ends first. Modifiers the user has already let go of are pressed
@@ -189,12 +202,7 @@ struct X11Shortcut::State {
     // to drain, before the grab is back, or it would catch them again.
     x.sync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    // Another program may hold the key for a moment while it is free (one
-    // checking whether it could have it); keep trying for a while.
-    for (int attempt = 0; attempt < 40 && !take_grab(); ++attempt) {
-      release_grab();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    take_grab_within(std::chrono::seconds(2));
   }
 
   // A press of a key that is still down counts as a repeat and doesn't
@@ -283,7 +291,8 @@ core::Result<std::unique_ptr<X11Shortcut>> X11Shortcut::grab(const Accelerator& 
   if (state->keycode == 0) {
     return core::make_error(refusal(accelerator, "the keyboard has no " + accelerator.key + " key"));
   }
-  if (!state->take_grab()) {
+  // Briefly: the interface waits for the answer.
+  if (!state->take_grab_within(std::chrono::milliseconds(300))) {
     return core::make_error(refusal(accelerator, "another program already uses it"));
   }
   if (pipe(state->stop_pipe) != 0) return core::make_error(refusal(accelerator, "no pipe for the listener"));
