@@ -75,9 +75,9 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
 
   // What a reader copies from the pages, annotation appearances included.
   // poppler reads the pages in child processes, even for a small copy (it
-  // decodes every embedded font again on each page), while this thread
-  // walks the object graph; content order finds the same words as the
-  // page's layout at a lower cost.
+  // builds every font again on each page), while this thread walks the
+  // object graph; content order finds the same words as the page's layout
+  // at a lower cost.
   std::optional<core::Result<std::string>> page_text;
   // A jthread: an early return below still waits for the reader.
   std::jthread page_reader([&] {
