@@ -12,4 +12,5 @@ here=$(dirname "$0")
 "$here/compare-ripgrep.sh" "$build"
 "$here/document_clean.sh" "$build"
 "$here/pdf_redaction.sh" "$build"
+"$here/pdf_check_cost.sh" "$build"
 "$here/startup.sh" "$build"
