@@ -38,7 +38,8 @@ FIXED_TIME = (2024, 1, 2, 3, 4, 6)
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 RELS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 WORD_TYPES = "application/vnd.openxmlformats-officedocument.wordprocessingml"
-CHANGE = 'w:author="Reviewer" w:date="2024-01-02T03:04:05Z"'
+# Who made the tracked changes and wrote the comment, by sign-in name.
+CHANGE = 'w:author="change.author@places.example.com" w:date="2024-01-02T03:04:05Z"'
 DOMAIN = "@places.example.com"
 CARD = "4111111111111111"
 # A 1x1 transparent PNG, for the picture whose alternative text is planted.
@@ -150,6 +151,12 @@ COMMENTS = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:commen
             f'<w:comment w:id="0" {CHANGE} w:initials="R">{paragraph(run(value("comment")))}'
             "</w:comment></w:comments>")
 
+# The comment's author with the sign-in name Word keeps for them.
+W15 = "http://schemas.microsoft.com/office/word/2012/wordml"
+PEOPLE = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w15:people xmlns:w15="{W15}">'
+          f'<w15:person w15:author="{value("change.author")}"><w15:presenceInfo w15:providerId="AD" '
+          f'w15:userId="{value("person.user.id")}"/></w15:person></w15:people>')
+
 CUSTOM_PROPS = (
     '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
     '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/custom-properties" '
@@ -185,13 +192,19 @@ def make_docx():
                   'TargetMode="External"/>'
                   f'<Relationship Id="rIdNotes" Type="{RELS}/footnotes" Target="footnotes.xml"/>'
                   f'<Relationship Id="rIdEnd" Type="{RELS}/endnotes" Target="endnotes.xml"/>'
-                  f'<Relationship Id="rIdComments" Type="{RELS}/comments" Target="comments.xml"/>')
+                  f'<Relationship Id="rIdComments" Type="{RELS}/comments" Target="comments.xml"/>'
+                  '<Relationship Id="rIdPeople" Type="http://schemas.microsoft.com/office/2011/relationships/people" '
+                  'Target="people.xml"/>')
+    # A document variable, kept in the settings.
+    insert_before(items, "word/settings.xml", "<w:rsids>",
+                  f'<w:docVars><w:docVar w:name="Owner" w:val="{value("document.variable")}"/></w:docVars>')
     insert_before(items, "_rels/.rels", "</Relationships>",
                   f'<Relationship Id="rIdCustom" Type="{RELS}/custom-properties" Target="docProps/custom.xml"/>')
     insert_before(items, "[Content_Types].xml", "</Types>",
                   f'<Override PartName="/word/footnotes.xml" ContentType="{WORD_TYPES}.footnotes+xml"/>'
                   f'<Override PartName="/word/endnotes.xml" ContentType="{WORD_TYPES}.endnotes+xml"/>'
                   f'<Override PartName="/word/comments.xml" ContentType="{WORD_TYPES}.comments+xml"/>'
+                  f'<Override PartName="/word/people.xml" ContentType="{WORD_TYPES}.people+xml"/>'
                   '<Override PartName="/docProps/custom.xml" '
                   'ContentType="application/vnd.openxmlformats-officedocument.custom-properties+xml"/>')
     insert_before(items, "docProps/app.xml", "</Properties>", f"<Company>{value('app.company')}</Company>")
@@ -199,6 +212,7 @@ def make_docx():
     items += [("word/footnotes.xml", notes("footnote", "Footnote " + value("footnote")).encode()),
               ("word/endnotes.xml", notes("endnote", "Endnote " + value("endnote")).encode()),
               ("word/comments.xml", COMMENTS.encode()),
+              ("word/people.xml", PEOPLE.encode()),
               ("docProps/custom.xml", CUSTOM_PROPS.encode())]
     return package_bytes(items)
 
@@ -215,7 +229,7 @@ def make_xlsx():
     sheet["A5"] = "mail us"
     sheet["A5"].hyperlink = "mailto:" + value("hyperlink.target")
     sheet["A6"] = "see the note"
-    sheet["A6"].comment = Comment("Note " + value("comment"), "Reviewer")
+    sheet["A6"].comment = Comment("Note " + value("comment"), value("comment.author"))
     # A formula that refers to the sheet whose name is planted.
     sheet["A7"] = f"='{value('sheet.name')}'!A1"
     sheet.oddHeader.center.text = value("header")
@@ -249,8 +263,34 @@ def make_xlsx():
         '<c r="A4"><f>', '<c r="A4" t="str"><f>').replace(
         '"@places.example.com")</f><v></v>', f'"@places.example.com")</f><v>{value("formula.result")}</v>').replace(
         '"@places.example.com")</f><v/>', f'"@places.example.com")</f><v>{value("formula.result")}</v>'))
+    # The people of threaded comments, and a database connection whose
+    # connection string names its user.
+    insert_before(items, "xl/_rels/workbook.xml.rels", "</Relationships>",
+                  '<Relationship Id="rIdPersons" Type="http://schemas.microsoft.com/office/2017/10/relationships/person" '
+                  'Target="persons/person.xml"/>'
+                  '<Relationship Id="rIdConnections" '
+                  'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/connections" '
+                  'Target="connections.xml"/>')
+    insert_before(items, "[Content_Types].xml", "</Types>",
+                  '<Override PartName="/xl/persons/person.xml" ContentType="application/vnd.ms-excel.person+xml"/>'
+                  '<Override PartName="/xl/connections.xml" '
+                  'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.connections+xml"/>')
+    items += [("xl/persons/person.xml", PERSONS.encode()), ("xl/connections.xml", CONNECTIONS.encode())]
     edit(items, "docProps/core.xml", fixed_dates)
     return package_bytes(items)
+
+
+PERSONS = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+           '<personList xmlns="http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments">'
+           f'<person displayName="{value("person.name")}" id="{{6B3A0F52-0C4A-4B8E-9E0E-2F1C3D4B5A69}}" '
+           f'userId="{value("person.user.id")}" providerId="AD"/></personList>')
+
+CONNECTIONS = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+               '<connections xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+               '<connection id="1" name="Sales" type="1" refreshedVersion="6" savePassword="1">'
+               '<dbPr connection="Driver={ODBC Driver 18 for SQL Server};Server=db.example.com;'
+               f'Uid={value("connection.user")};Pwd=Sales2024;Database=sales" '
+               'command="SELECT region, total FROM orders"/></connection></connections>')
 
 
 def libreoffice_copy(source, target, filter_name):

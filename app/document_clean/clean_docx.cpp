@@ -34,6 +34,19 @@ EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner) {
   if (const std::string_view place = word_part_place(name); !place.empty()) {
     return [place, &cleaner](std::string_view xml) { return rewrite_word_part(xml, place, cleaner); };
   }
+  // The people behind comments and tracked changes, with their sign-in names.
+  if (name == "word/people.xml") {
+    return [&cleaner](std::string_view xml) {
+      return rewrite_xml_text(xml, attribute_rules("author name", {{"person", "author"}, {"presenceInfo", "userId"}}),
+                              cleaner);
+    };
+  }
+  // Document variables: text a template or macro keeps with the document.
+  if (name == "word/settings.xml") {
+    return [&cleaner](std::string_view xml) {
+      return rewrite_xml_text(xml, attribute_rules("document variable", {{"docVar", "val"}}), cleaner);
+    };
+  }
   // Titles and labels of charts and diagrams.
   if ((name.starts_with("word/charts/") || name.starts_with("word/diagrams/")) && name.ends_with(".xml")) {
     return [&cleaner](std::string_view xml) {

@@ -26,7 +26,23 @@ bool holds_cells(std::string_view name) {
 
 // The rules for the other parts of a workbook that hold the user's text.
 std::optional<XmlTextRules> workbook_part_rules(std::string_view name) {
-  if (in_folder(name, "xl/comments")) return text_rules("comment", {"t"});
+  if (in_folder(name, "xl/comments")) return text_rules("comment", {"t", "author"});
+  // The people behind threaded comments, with their sign-in names.
+  if (in_folder(name, "xl/persons/")) {
+    return attribute_rules("author name", {{"person", "displayName"}, {"person", "userId"}});
+  }
+  // Connections to databases, files and web pages: connection strings may
+  // carry a password.
+  if (name == "xl/connections.xml") {
+    return attribute_rules("data connection", {{"connection", "description"},
+                                               {"connection", "odcFile"},
+                                               {"connection", "sourceFile"},
+                                               {"dbPr", "connection"},
+                                               {"dbPr", "command"},
+                                               {"olapPr", "connection"},
+                                               {"webPr", "url"},
+                                               {"textPr", "sourceFile"}});
+  }
   if (in_folder(name, "xl/threadedComments/")) return text_rules("comment", {"text"});
   if (in_folder(name, "xl/charts/chart")) return text_rules("chart", {"t", "v", "f"});
   if (in_folder(name, "xl/drawings/drawing")) {

@@ -12,9 +12,13 @@ namespace {
 
 constexpr std::string_view TEXT_ELEMENTS[] = {
     "t", "delText", "instrText", "v", "f", "text", "definedName", "oddHeader", "evenHeader", "firstHeader",
-    "oddFooter", "evenFooter", "firstFooter"};
+    "oddFooter", "evenFooter", "firstFooter", "author"};
 constexpr std::string_view TEXT_ATTRIBUTES[] = {
-    "descr", "title", "alt", "tooltip", "instr", "Target", "prompt", "promptTitle", "error", "errorTitle", "display"};
+    "descr", "title", "alt", "tooltip", "instr", "Target", "prompt", "promptTitle", "error", "errorTitle", "display",
+    // authors and their sign-in names
+    "author", "initials", "userId", "displayName",
+    // data connections
+    "connection", "command", "url", "odcFile", "sourceFile", "description"};
 
 template <std::size_t N>
 bool listed(std::string_view name, const std::string_view (&names)[N]) {
@@ -33,8 +37,9 @@ class PartText final : public XmlHandler {
     for (const std::string_view attribute : TEXT_ATTRIBUTES) {
       if (auto value = attributes.find_local(attribute)) texts_.emplace_back(*value);
     }
-    // Strings cached for pivot tables, column names, content controls' names.
-    if (local == "s" || local == "sheetName" || local == "alias" || local == "tag") {
+    // Strings cached for pivot tables, column names, content controls' names,
+    // document variables.
+    if (local == "s" || local == "sheetName" || local == "alias" || local == "tag" || local == "docVar") {
       if (auto value = attributes.find_local(local == "s" ? "v" : "val")) texts_.emplace_back(*value);
     }
     if (local == "tableColumn" || local == "cacheField") {

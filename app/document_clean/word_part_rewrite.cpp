@@ -46,6 +46,12 @@ class WordPartHandler final : public PartTextHandler {
     }
     // Shapes drawn with DrawingML keep their own paragraphs (SmartArt, charts' titles).
     if (drawing && local == "t") return capture_text(stream(VISIBLE) + KINDS, place(), raw);
+    // Who wrote a comment or made a tracked change: often a sign-in name,
+    // an e-mail address.
+    if (word) {
+      capture_attribute(raw, attributes, "author", "author name");
+      capture_attribute(raw, attributes, "initials", "author name");
+    }
     if (word && local == "fldSimple") capture_attribute(raw, attributes, "instr", "field code");
     if (word && local == "hyperlink") capture_attribute(raw, attributes, "tooltip", "link");
     if (word && (local == "alias" || local == "tag") && parent_is("sdtPr")) {
