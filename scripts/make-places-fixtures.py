@@ -127,6 +127,39 @@ TEXT_BOX = (
     f'<v:textbox><w:txbxContent>{paragraph(run(value("vml.text.box")))}</w:txbxContent></v:textbox>'
     '</v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>')
 
+# A chart drawn from data of its own: its title, and the series name and
+# category label its cache keeps.
+C = "http://schemas.openxmlformats.org/drawingml/2006/chart"
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
+CHART_RUN = (
+    '<w:r><w:drawing><wp:inline xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing">'
+    '<wp:extent cx="3000000" cy="2000000"/><wp:docPr id="30" name="Chart 30"/>'
+    f'<a:graphic xmlns:a="{A}"><a:graphicData uri="{C}">'
+    f'<c:chart xmlns:c="{C}" xmlns:r="{RELS}" r:id="rIdChart"/></a:graphicData></a:graphic>'
+    '</wp:inline></w:drawing></w:r>')
+
+
+def chart_cache(formula, text):
+    return (f'<c:strRef><c:f>{formula}</c:f><c:strCache><c:ptCount val="1"/><c:pt idx="0"><c:v>{text}</c:v>'
+            '</c:pt></c:strCache></c:strRef>')
+
+
+CHART = (
+    f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<c:chartSpace xmlns:c="{C}" xmlns:a="{A}">'
+    f'<c:chart><c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>{value("chart.title")}</a:t></a:r></a:p>'
+    '</c:rich></c:tx><c:overlay val="0"/></c:title><c:autoTitleDeleted val="0"/><c:plotArea><c:layout/>'
+    '<c:barChart><c:barDir val="col"/><c:grouping val="clustered"/><c:varyColors val="0"/>'
+    f'<c:ser><c:idx val="0"/><c:order val="0"/><c:tx>{chart_cache("Sheet1!$B$1", value("chart.series"))}</c:tx>'
+    f'<c:cat>{chart_cache("Sheet1!$A$2", value("chart.category"))}</c:cat>'
+    '<c:val><c:numRef><c:f>Sheet1!$B$2</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val="1"/>'
+    '<c:pt idx="0"><c:v>5</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>'
+    '<c:axId val="1"/><c:axId val="2"/></c:barChart>'
+    '<c:catAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>'
+    '<c:axPos val="b"/><c:crossAx val="2"/></c:catAx>'
+    '<c:valAx><c:axId val="2"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>'
+    '<c:axPos val="l"/><c:crossAx val="1"/></c:valAx></c:plotArea><c:legend><c:legendPos val="r"/></c:legend>'
+    '<c:plotVisOnly val="1"/></c:chart></c:chartSpace>')
+
 BODY = "".join([
     paragraph(run("Body: " + value("body.text"))),
     # A formatting change inside the address: two runs hold one value.
@@ -145,6 +178,7 @@ BODY = "".join([
     paragraph('<w:commentRangeStart w:id="0"/>', run("Reviewed"), '<w:commentRangeEnd w:id="0"/>',
               '<w:r><w:commentReference w:id="0"/></w:r>'),
     paragraph(TEXT_BOX),
+    paragraph(CHART_RUN),
 ])
 
 COMMENTS = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:comments xmlns:w="{W}">'
@@ -194,7 +228,8 @@ def make_docx():
                   f'<Relationship Id="rIdEnd" Type="{RELS}/endnotes" Target="endnotes.xml"/>'
                   f'<Relationship Id="rIdComments" Type="{RELS}/comments" Target="comments.xml"/>'
                   '<Relationship Id="rIdPeople" Type="http://schemas.microsoft.com/office/2011/relationships/people" '
-                  'Target="people.xml"/>')
+                  'Target="people.xml"/>'
+                  f'<Relationship Id="rIdChart" Type="{RELS}/chart" Target="charts/chart1.xml"/>')
     # A document variable, kept in the settings.
     insert_before(items, "word/settings.xml", "<w:rsids>",
                   f'<w:docVars><w:docVar w:name="Owner" w:val="{value("document.variable")}"/></w:docVars>')
@@ -205,6 +240,8 @@ def make_docx():
                   f'<Override PartName="/word/endnotes.xml" ContentType="{WORD_TYPES}.endnotes+xml"/>'
                   f'<Override PartName="/word/comments.xml" ContentType="{WORD_TYPES}.comments+xml"/>'
                   f'<Override PartName="/word/people.xml" ContentType="{WORD_TYPES}.people+xml"/>'
+                  '<Override PartName="/word/charts/chart1.xml" '
+                  'ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>'
                   '<Override PartName="/docProps/custom.xml" '
                   'ContentType="application/vnd.openxmlformats-officedocument.custom-properties+xml"/>')
     insert_before(items, "docProps/app.xml", "</Properties>", f"<Company>{value('app.company')}</Company>")
@@ -213,6 +250,7 @@ def make_docx():
               ("word/endnotes.xml", notes("endnote", "Endnote " + value("endnote")).encode()),
               ("word/comments.xml", COMMENTS.encode()),
               ("word/people.xml", PEOPLE.encode()),
+              ("word/charts/chart1.xml", CHART.encode()),
               ("docProps/custom.xml", CUSTOM_PROPS.encode())]
     return package_bytes(items)
 

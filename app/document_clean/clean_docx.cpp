@@ -47,10 +47,11 @@ EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner) {
       return rewrite_xml_text(xml, attribute_rules("document variable", {{"docVar", "val"}}), cleaner);
     };
   }
-  // Titles and labels of charts and diagrams.
+  // Titles and labels of charts and diagrams, and the text a chart keeps
+  // of its data (series names, category labels) and their references.
   if ((name.starts_with("word/charts/") || name.starts_with("word/diagrams/")) && name.ends_with(".xml")) {
     return [&cleaner](std::string_view xml) {
-      return rewrite_xml_text(xml, text_rules("chart", {"t"}), cleaner);
+      return rewrite_xml_text(xml, text_rules("chart", {"t", "v", "f"}), cleaner);
     };
   }
   return shared_part_rewrite(name, cleaner);
