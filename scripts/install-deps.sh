@@ -69,6 +69,7 @@ TEST_PACKAGES=(
   python3-fonttools
   python3-docx
   python3-openpyxl
+  python3-pil
   # LibreOffice makes and renders the document fixtures (places fixtures, the PDF of a cleaned copy).
   libreoffice-writer-nogui
   libreoffice-calc-nogui

@@ -1,5 +1,6 @@
 #include "app/document_clean/package_text_parts.hpp"
 
+#include "app/document_clean/blank_thumbnail.hpp"
 #include "app/document_clean/xml_text_rewrite.hpp"
 
 namespace quillet {
@@ -20,6 +21,9 @@ EntryRewrite shared_part_rewrite(std::string_view name, TextCleaner& cleaner) {
     return with_rules(text_rules("document properties"), cleaner);
   }
   if (is_custom_xml_item(name)) return with_rules(text_rules("custom XML"), cleaner);
+  if (is_thumbnail(name)) {
+    return [blank = blank_thumbnail(name)](std::string_view) -> core::Result<std::string> { return std::string(blank); };
+  }
   if (name.ends_with(".rels")) {
     return with_rules(attribute_rules("link", {{"Relationship", "Target"}}), cleaner);
   }

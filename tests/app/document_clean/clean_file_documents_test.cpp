@@ -1,6 +1,10 @@
 // The document cleaners as the clean-file flow reaches them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <memory>
+
 #include "app/file_clean/clean_file.hpp"
 #include "app/package/zip_writer.hpp"
 #include "tests/app/document_clean/document_test_support.hpp"
@@ -9,6 +13,7 @@
 namespace quillet {
 namespace {
 
+using testing_documents::entry_content;
 using testing_documents::read_back;
 using testing_files::fixture;
 using testing_files::read_bytes;
@@ -110,6 +115,55 @@ TEST(CleanFileDocuments, ACopyThatStillLeaksIsNotWritten) {
     for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
       EXPECT_EQ(file.path().filename(), c.name) << "only the source is there";
     }
+  }
+}
+
+// What PIL makes of a picture: its format and size, or its complaint.
+std::string picture_identity(const std::filesystem::path& path) {
+  const std::string command = "/usr/bin/python3 -c 'import sys\nfrom PIL import Image\nimage = Image.open(sys.argv[1])\n"
+                              "print(image.format, *image.size)' '" + path.string() + "' 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::string out;
+  std::array<char, 256> chunk{};
+  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) out.append(chunk.data(), got);
+  return out;
+}
+
+// The picture of the first page Office keeps for previews shows what the
+// page showed; the copy keeps a blank one of the same format, and still
+// opens.
+TEST(CleanFileDocuments, ThePreviewPictureIsBlank) {
+  struct Case {
+    std::string fixture;
+    std::string thumbnail;
+    std::string identity;  // PIL's reading of the copy's picture
+  };
+  const std::vector<Case> cases = {
+      {"docx/parts.docx", "docProps/thumbnail.jpeg", "JPEG 1 1\n"},
+      {"docx/parts.docx", "docProps/thumbnail.emf", "WMF 1 1\n"},
+      {"xlsx/people.xlsx", "docProps/thumbnail.png", "PNG 1 1\n"},
+      {"xlsx/people.xlsx", "docProps/thumbnail.wmf", "WMF 1 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.thumbnail);
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> items;
+    for (auto& entry : testing_documents::package_entries(read_bytes(fixture(c.fixture)))) {
+      items.emplace_back(entry.header.name, std::move(entry.content));
+    }
+    // The page as a picture: whatever it showed (here only bytes that say so).
+    const std::string page_picture = "a picture of the first page, showing ann@example.com";
+    items.emplace_back(c.thumbnail, page_picture);
+    const auto name = std::filesystem::path(c.fixture).filename();
+    write_bytes(dir / name, package(items));
+    auto result = clean(dir / name);
+    ASSERT_TRUE(result.ok()) << result.error();
+    const std::string copy_picture =
+        entry_content(testing_documents::package_entries(read_bytes(result->output_path)), c.thumbnail);
+    EXPECT_NE(copy_picture, page_picture);
+    write_bytes(dir / "picture", copy_picture);
+    EXPECT_EQ(picture_identity(dir / "picture"), c.identity);
+    EXPECT_FALSE(read_back(result->output_path).is_null());
   }
 }
 
