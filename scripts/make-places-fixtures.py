@@ -145,7 +145,7 @@ def chart_cache(formula, text):
 
 
 CHART = (
-    f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<c:chartSpace xmlns:c="{C}" xmlns:a="{A}">'
+    f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<c:chartSpace xmlns:c="{C}" xmlns:a="{A}" xmlns:r="{RELS}">'
     f'<c:chart><c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>{value("chart.title")}</a:t></a:r></a:p>'
     '</c:rich></c:tx><c:overlay val="0"/></c:title><c:autoTitleDeleted val="0"/><c:plotArea><c:layout/>'
     '<c:barChart><c:barDir val="col"/><c:grouping val="clustered"/><c:varyColors val="0"/>'
@@ -158,7 +158,28 @@ CHART = (
     '<c:axPos val="b"/><c:crossAx val="2"/></c:catAx>'
     '<c:valAx><c:axId val="2"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>'
     '<c:axPos val="l"/><c:crossAx val="1"/></c:valAx></c:plotArea><c:legend><c:legendPos val="r"/></c:legend>'
-    '<c:plotVisOnly val="1"/></c:chart></c:chartSpace>')
+    '<c:plotVisOnly val="1"/></c:chart><c:externalData r:id="rIdData"><c:autoUpdate val="0"/></c:externalData>'
+    '</c:chartSpace>')
+CHART_RELS = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+              '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+              f'<Relationship Id="rIdData" Type="{RELS}/package" '
+              'Target="../embeddings/Microsoft_Excel_Worksheet.xlsx"/></Relationships>')
+
+
+def chart_workbook():
+    """The workbook Word keeps behind a chart, holding the chart's data."""
+    workbook = openpyxl.Workbook()
+    sheet = workbook.active
+    sheet.title = "Sheet1"
+    sheet["A2"] = value("chart.category")
+    sheet["B1"] = value("chart.series")
+    sheet["B2"] = 5
+    sheet["A4"] = value("embedded.cell")
+    out = io.BytesIO()
+    workbook.save(out)
+    items = entries(out.getvalue())
+    edit(items, "docProps/core.xml", fixed_dates)
+    return package_bytes(items)
 
 BODY = "".join([
     paragraph(run("Body: " + value("body.text"))),
@@ -242,6 +263,8 @@ def make_docx():
                   f'<Override PartName="/word/people.xml" ContentType="{WORD_TYPES}.people+xml"/>'
                   '<Override PartName="/word/charts/chart1.xml" '
                   'ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>'
+                  '<Default Extension="xlsx" '
+                  'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"/>'
                   '<Override PartName="/docProps/custom.xml" '
                   'ContentType="application/vnd.openxmlformats-officedocument.custom-properties+xml"/>')
     insert_before(items, "docProps/app.xml", "</Properties>", f"<Company>{value('app.company')}</Company>")
@@ -251,6 +274,8 @@ def make_docx():
               ("word/comments.xml", COMMENTS.encode()),
               ("word/people.xml", PEOPLE.encode()),
               ("word/charts/chart1.xml", CHART.encode()),
+              ("word/charts/_rels/chart1.xml.rels", CHART_RELS.encode()),
+              ("word/embeddings/Microsoft_Excel_Worksheet.xlsx", chart_workbook()),
               ("docProps/custom.xml", CUSTOM_PROPS.encode())]
     return package_bytes(items)
 

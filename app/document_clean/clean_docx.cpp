@@ -1,5 +1,6 @@
 #include "app/document_clean/clean_docx.hpp"
 
+#include "app/document_clean/package_cleaners.hpp"
 #include "app/document_clean/package_text_parts.hpp"
 #include "app/document_clean/text_cleaner.hpp"
 #include "app/io/token_key.hpp"
@@ -30,7 +31,7 @@ std::string_view word_part_place(std::string_view name) {
   return {};
 }
 
-EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner) {
+EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner, int depth) {
   if (const std::string_view place = word_part_place(name); !place.empty()) {
     return [place, &cleaner](std::string_view xml) { return rewrite_word_part(xml, place, cleaner); };
   }
@@ -54,10 +55,27 @@ EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner) {
       return rewrite_xml_text(xml, text_rules("chart", {"t", "v", "f"}), cleaner);
     };
   }
+  if (EntryRewrite embedded = embedded_package_rewrite(name, cleaner, depth)) return embedded;
   return shared_part_rewrite(name, cleaner);
 }
 
 }  // namespace
+
+core::Result<std::monostate> clean_word_package(const ZipArchive& archive, TextCleaner& cleaner, int depth,
+                                                ByteSink& out) {
+  if (!archive.find(MAIN_DOCUMENT)) {
+    return core::make_error("couldn't parse DOCX: the package has no " + std::string(MAIN_DOCUMENT));
+  }
+  const EntryRewriteFor rewrite_for = [&cleaner, depth](std::string_view name) {
+    return docx_part_rewrite(name, cleaner, depth);
+  };
+  return rewrite_package(archive, rewrite_for,
+                         depth == 0 ? PackageMessages{.read_entry = "couldn't parse DOCX: ",
+                                                      .rewrite = "couldn't parse DOCX: ",
+                                                      .write = "couldn't rebuild DOCX: "}
+                                    : EMBEDDED_MESSAGES,
+                         out, depth == 0);
+}
 
 core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core::Sensitivity sensitivity,
                                          core::RedactionMode mode,
@@ -76,16 +94,8 @@ core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core
   if (!bytes.ok()) return core::make_error("couldn't read DOCX: " + bytes.error());
   auto archive = ZipArchive::open_bytes(std::move(bytes).value());
   if (!archive.ok()) return core::make_error("couldn't parse DOCX: " + archive.error());
-  if (!archive->find(MAIN_DOCUMENT)) {
-    return core::make_error("couldn't parse DOCX: the package has no " + std::string(MAIN_DOCUMENT));
-  }
-
   TextCleaner cleaner(sensitivity, mode, custom_patterns, user_token_key());
-  const EntryRewriteFor rewrite_for = [&cleaner](std::string_view name) { return docx_part_rewrite(name, cleaner); };
-  auto package = rewrite_package(*archive, rewrite_for,
-                                 PackageMessages{.read_entry = "couldn't parse DOCX: ",
-                                                 .rewrite = "couldn't parse DOCX: ",
-                                                 .write = "couldn't rebuild DOCX: "}, out);
+  auto package = clean_word_package(*archive, cleaner, 0, out);
   if (!package.ok()) return core::make_error(package.error());
   return CleanedDocument{std::string(), cleaner.findings_count(), cleaner.leak_score(),
                          cleaner.places(), cleaner.take_placeholders()};

@@ -1,5 +1,6 @@
 #include "app/document_clean/clean_xlsx.hpp"
 
+#include "app/document_clean/package_cleaners.hpp"
 #include "app/document_clean/package_text_parts.hpp"
 #include "app/document_clean/sheet_part_rewrite.hpp"
 #include "app/document_clean/sheet_renames.hpp"
@@ -64,6 +65,40 @@ std::optional<XmlTextRules> workbook_part_rules(std::string_view name) {
 
 }  // namespace
 
+core::Result<std::monostate> clean_workbook_package(const ZipArchive& archive, TextCleaner& cleaner, int depth,
+                                                    ByteSink& out) {
+  // Sheet names first: every formula that refers to a renamed sheet follows it.
+  std::vector<std::string> sheet_names;
+  if (archive.find(WORKBOOK)) {
+    auto workbook = archive.read(WORKBOOK);
+    if (!workbook.ok()) return core::make_error("couldn't read spreadsheet: " + workbook.error());
+    auto names = read_sheet_names(*workbook);
+    if (!names.ok()) return core::make_error("couldn't parse spreadsheet XML: " + names.error());
+    sheet_names = std::move(names).value();
+  }
+  const SheetRenames renames(sheet_names, cleaner);
+
+  const EntryRewriteFor rewrite_for = [&](std::string_view name) -> EntryRewrite {
+    if (holds_cells(name)) {
+      return [&](std::string_view xml) { return rewrite_sheet_part(xml, renames, cleaner); };
+    }
+    if (auto rules = workbook_part_rules(name)) {
+      rules->formula = [&renames](std::string_view formula) { return renames.apply(formula); };
+      return [rules = std::move(*rules), &cleaner](std::string_view xml) {
+        return rewrite_xml_text(xml, rules, cleaner);
+      };
+    }
+    if (EntryRewrite embedded = embedded_package_rewrite(name, cleaner, depth)) return embedded;
+    return shared_part_rewrite(name, cleaner);
+  };
+  return rewrite_package(archive, rewrite_for,
+                         depth == 0 ? PackageMessages{.read_entry = "couldn't read spreadsheet: ",
+                                                      .rewrite = "couldn't parse spreadsheet XML: ",
+                                                      .write = "couldn't rebuild spreadsheet: "}
+                                    : EMBEDDED_MESSAGES,
+                         out, depth == 0);
+}
+
 core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core::Sensitivity sensitivity,
                                          core::RedactionMode mode,
                                          std::span<const core::CustomPattern> custom_patterns) {
@@ -83,33 +118,7 @@ core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core
   if (!archive.ok()) return core::make_error("couldn't open spreadsheet: " + archive.error());
 
   TextCleaner cleaner(sensitivity, mode, custom_patterns, user_token_key());
-  // Sheet names first: every formula that refers to a renamed sheet follows it.
-  std::vector<std::string> sheet_names;
-  if (archive->find(WORKBOOK)) {
-    auto workbook = archive->read(WORKBOOK);
-    if (!workbook.ok()) return core::make_error("couldn't read spreadsheet: " + workbook.error());
-    auto names = read_sheet_names(*workbook);
-    if (!names.ok()) return core::make_error("couldn't parse spreadsheet XML: " + names.error());
-    sheet_names = std::move(names).value();
-  }
-  const SheetRenames renames(sheet_names, cleaner);
-
-  const EntryRewriteFor rewrite_for = [&](std::string_view name) -> EntryRewrite {
-    if (holds_cells(name)) {
-      return [&](std::string_view xml) { return rewrite_sheet_part(xml, renames, cleaner); };
-    }
-    if (auto rules = workbook_part_rules(name)) {
-      rules->formula = [&renames](std::string_view formula) { return renames.apply(formula); };
-      return [rules = std::move(*rules), &cleaner](std::string_view xml) {
-        return rewrite_xml_text(xml, rules, cleaner);
-      };
-    }
-    return shared_part_rewrite(name, cleaner);
-  };
-  auto package = rewrite_package(*archive, rewrite_for,
-                                 PackageMessages{.read_entry = "couldn't read spreadsheet: ",
-                                                 .rewrite = "couldn't parse spreadsheet XML: ",
-                                                 .write = "couldn't rebuild spreadsheet: "}, out);
+  auto package = clean_workbook_package(*archive, cleaner, 0, out);
   if (!package.ok()) return core::make_error(package.error());
   return CleanedDocument{std::string(), cleaner.findings_count(), cleaner.leak_score(),
                          cleaner.places(), cleaner.take_placeholders()};

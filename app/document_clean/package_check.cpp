@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/document_clean/embedded_packages.hpp"
 #include "app/package/xml_reader.hpp"
 #include "app/package/zip_archive.hpp"
 #include "quillet/core/detect.hpp"
@@ -100,26 +101,47 @@ bool all_text(std::string_view name) {
          (name.starts_with("customXml/item") && !name.starts_with("customXml/itemProps"));
 }
 
-core::Result<std::vector<PlaceCount>> find_leaks(core::Result<ZipArchive> archive, core::Sensitivity sensitivity,
-                                                 std::span<const core::CustomPattern> custom_patterns) {
-  if (!archive.ok()) return core::make_error(archive.error());
-  std::vector<PlaceCount> leaks;
-  for (std::size_t index = 0; index < archive->entry_count(); ++index) {
-    auto entry = archive->entry(index);
+// The leaks of every part of `archive`, each counted under its part's name
+// (after `prefix`, the names of the packages it is embedded in).
+core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sensitivity sensitivity,
+                                           std::span<const core::CustomPattern> custom_patterns, int depth,
+                                           const std::string& prefix, std::vector<PlaceCount>& leaks) {
+  for (std::size_t index = 0; index < archive.entry_count(); ++index) {
+    auto entry = archive.entry(index);
     if (!entry.ok()) return core::make_error(entry.error());
+    const std::string place = prefix + entry->name;
+    if (embedded_package(entry->name) != EmbeddedPackage::None) {
+      if (depth + 1 > MAX_EMBEDDING_DEPTH) return core::make_error(place + ": documents are embedded too deep");
+      auto content = archive.read(index);
+      if (!content.ok()) return core::make_error(content.error());
+      auto inner = ZipArchive::open_bytes(std::move(content).value());
+      if (!inner.ok()) return core::make_error(place + ": " + inner.error());
+      auto found = find_leaks_in(*inner, sensitivity, custom_patterns, depth + 1, place + "/", leaks);
+      if (!found.ok()) return found;
+      continue;
+    }
     // Themes hold font and colour names only.
     if (!is_xml_part(entry->name) || entry->name.find("/theme/") != std::string::npos) continue;
-    auto content = archive->read(index);
+    auto content = archive.read(index);
     if (!content.ok()) return core::make_error(content.error());
     std::vector<std::string> texts;
     PartText reader(all_text(entry->name), texts);
     auto read = read_xml(*content, reader);
-    if (!read.ok()) return core::make_error(entry->name + ": " + read.error());
+    if (!read.ok()) return core::make_error(place + ": " + read.error());
     reader.finish();
     std::uint64_t found = 0;
     for (const std::string& text : texts) found += core::scan_text(text, sensitivity, custom_patterns).size();
-    if (found > 0) leaks.push_back({entry->name, found});
+    if (found > 0) leaks.push_back({place, found});
   }
+  return std::monostate{};
+}
+
+core::Result<std::vector<PlaceCount>> find_leaks(core::Result<ZipArchive> archive, core::Sensitivity sensitivity,
+                                                 std::span<const core::CustomPattern> custom_patterns) {
+  if (!archive.ok()) return core::make_error(archive.error());
+  std::vector<PlaceCount> leaks;
+  auto found = find_leaks_in(*archive, sensitivity, custom_patterns, 0, "", leaks);
+  if (!found.ok()) return core::make_error(found.error());
   return leaks;
 }
 

@@ -16,12 +16,14 @@ core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryR
 }
 
 core::Result<std::monostate> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
-                                             const PackageMessages& messages, ByteSink& out) {
+                                             const PackageMessages& messages, ByteSink& out,
+                                             bool reports_progress) {
   auto writer = ZipWriter::create(out);
   if (!writer.ok()) return make_error(messages.write + writer.error());
 
   for (std::size_t index = 0; index < source.entry_count(); ++index) {
-    if (!report_progress(index, source.entry_count())) return make_error(std::string(CANCELLED_MESSAGE));
+    const bool going_on = reports_progress ? report_progress(index, source.entry_count()) : !progress_cancelled();
+    if (!going_on) return make_error(std::string(CANCELLED_MESSAGE));
     auto entry = source.entry(index);
     if (!entry.ok()) return make_error(messages.read_entry + entry.error());
     auto content = source.read(index);

@@ -32,7 +32,10 @@ struct PackageMessages {
 core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
                                           const PackageMessages& messages);
 // The new package written to `out`; on failure `out` holds part of one.
+// A package rewritten inside another's rewrite leaves the progress to the
+// outer one (`reports_progress` false); both stop when the work is cancelled.
 core::Result<std::monostate> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
-                                             const PackageMessages& messages, ByteSink& out);
+                                             const PackageMessages& messages, ByteSink& out,
+                                             bool reports_progress = true);
 
 }  // namespace quillet

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/document_clean/blank_thumbnail.hpp"
 #include "app/package/zip_writer.hpp"
 #include "tests/app/document_clean/document_test_support.hpp"
 #include "tests/support/test_files.hpp"
@@ -77,6 +78,8 @@ TEST(CleanDocx, CleansEveryPartThatHoldsText) {
   }
 }
 
+// Every part keeps its bytes but the picture of the first page, which may
+// be older than the text and is blanked in every copy.
 TEST(CleanDocx, DocumentWithoutFindingsKeepsItsBytes) {
   const auto source = fixture("docx/plain.docx");
   auto cleaned = clean(source);
@@ -86,7 +89,14 @@ TEST(CleanDocx, DocumentWithoutFindingsKeepsItsBytes) {
   const auto before = package_entries(read_bytes(source));
   const auto after = package_entries(cleaned->bytes);
   ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].content, before[i].content) << after[i].header.name;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const std::string& name = after[i].header.name;
+    if (name == "docProps/thumbnail.jpeg") {
+      EXPECT_EQ(after[i].content, blank_thumbnail(name));
+    } else {
+      EXPECT_EQ(after[i].content, before[i].content) << name;
+    }
+  }
 }
 
 std::string package(const std::vector<std::pair<std::string, std::string>>& items) {

@@ -167,6 +167,76 @@ TEST(CleanFileDocuments, ThePreviewPictureIsBlank) {
   }
 }
 
+// Documents embedded in the document (the workbook behind a chart, an
+// inserted object) are cleaned with it, one placeholder for one value
+// throughout; nested deeper than two, or not a package at all, the clean
+// says so and writes nothing.
+TEST(CleanFileDocuments, EmbeddedDocumentsAreCleanedWithTheDocument) {
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  auto word = [&](const std::string& text, std::vector<std::pair<std::string, std::string>> more = {}) {
+    more.insert(more.begin(), {"word/document.xml", "<w:document " + w + "><w:body><w:p><w:r><w:t>" + text +
+                                                        "</w:t></w:r></w:p></w:body></w:document>"});
+    return package(more);
+  };
+  const std::string workbook = package({{"xl/sharedStrings.xml", "<sst><si><t>ann@example.com</t></si></sst>"}});
+  struct Case {
+    std::string name;
+    std::string document;
+    std::string error;  // empty: cleaned
+  };
+  const std::vector<Case> cases = {
+      {"chart.docx", word("write to ann@example.com", {{"word/embeddings/Microsoft_Excel_Worksheet.xlsx", workbook}}),
+       ""},
+      {"two deep.docx",
+       word("plain", {{"word/embeddings/inner.docx", word("plain", {{"word/embeddings/data.XLSX", workbook}})}}), ""},
+      {"three deep.docx",
+       word("plain", {{"word/embeddings/a.docx",
+                       word("plain", {{"word/embeddings/b.docx",
+                                       word("plain", {{"word/embeddings/c.xlsx", workbook}})}})}}),
+       "couldn't parse DOCX: the embedded word/embeddings/a.docx: the embedded word/embeddings/b.docx: the embedded "
+       "word/embeddings/c.xlsx: documents are embedded too deep"},
+      {"broken.docx", word("plain", {{"word/embeddings/data.xlsx", "not a package"}}),
+       "couldn't parse DOCX: the embedded word/embeddings/data.xlsx: Not a zip archive"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_bytes(dir / c.name, c.document);
+    auto result = clean(dir / c.name);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(result.ok());
+      EXPECT_EQ(result.error(), c.error);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only the source is there";
+      continue;
+    }
+    ASSERT_TRUE(result.ok()) << result.error();
+    // Every package inside the copy, unpacked in turn: the address is nowhere.
+    std::vector<std::string> packages{read_bytes(result->output_path)};
+    std::size_t unpacked = 0;
+    while (!packages.empty()) {
+      const auto entries = testing_documents::package_entries(packages.back());
+      packages.pop_back();
+      ++unpacked;
+      for (const auto& entry : entries) {
+        EXPECT_EQ(entry.content.find("ann@example.com"), std::string::npos) << entry.header.name;
+        if (entry.content.starts_with("PK")) packages.push_back(entry.content);
+      }
+    }
+    EXPECT_EQ(unpacked, c.name == "chart.docx" ? 2u : 3u);
+  }
+  // One value, one placeholder, in the document and the workbook behind it.
+  TempDir dir;
+  write_bytes(dir / "chart.docx", cases[0].document);
+  auto result = clean(dir / "chart.docx");
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result->findings_count, 2u);
+  const auto entries = testing_documents::package_entries(read_bytes(result->output_path));
+  EXPECT_NE(entry_content(entries, "word/document.xml").find("[Masked_Email_1]"), std::string::npos);
+  const auto inner =
+      testing_documents::package_entries(entry_content(entries, "word/embeddings/Microsoft_Excel_Worksheet.xlsx"));
+  EXPECT_NE(entry_content(inner, "xl/sharedStrings.xml").find("[Masked_Email_1]"), std::string::npos);
+}
+
 TEST(CleanFileDocuments, ResultSaysWhereTheFindingsWere) {
   TempDir dir;
   write_bytes(dir / "parts.docx", read_bytes(fixture("docx/parts.docx")));

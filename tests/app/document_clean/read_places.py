@@ -6,7 +6,8 @@ For each file given it prints, as one JSON object keyed by the path:
   "opened": whether python-docx or openpyxl could open it,
   "parts":  values in the package's raw parts (each entry unzipped, searched
             as it is and with its XML tags taken out, so text split over
-            runs joins up again),
+            runs joins up again; a package inside it, such as the workbook
+            behind a chart, unzipped in turn),
   "reader": values in what python-docx or openpyxl reads from it,
   "pdf":    values in the text pdftotext gets from LibreOffice's PDF of it
             (null when LibreOffice or pdftotext is not installed, or when
@@ -16,6 +17,7 @@ the card number 4111111111111111.
 """
 
 import html
+import io
 import json
 import pathlib
 import re
@@ -37,7 +39,12 @@ def in_parts(path):
     found = set()
     with zipfile.ZipFile(path) as archive:
         for info in archive.infolist():
-            text = archive.read(info).decode("utf-8", "replace")
+            data = archive.read(info)
+            # A document embedded in this one (the workbook behind a chart) is read as a package of its own.
+            if data.startswith(b"PK\x03\x04"):
+                found |= in_parts(io.BytesIO(data))
+                continue
+            text = data.decode("utf-8", "replace")
             found |= planted(text) | planted(html.unescape(TAG.sub("", text)))
     return found
 
