@@ -27,7 +27,7 @@ EntryRewrite embedded_package_rewrite(std::string_view name, TextCleaner& cleane
   return [kind, name = std::string(name), &cleaner, depth](std::string_view content) -> core::Result<std::string> {
     const std::string where = "the embedded " + name + ": ";
     if (depth + 1 > MAX_EMBEDDING_DEPTH) return core::make_error(where + "documents are embedded too deep");
-    auto archive = ZipArchive::open_bytes(std::string(content));
+    auto archive = ZipArchive::open_bytes(std::string(content), MAX_EMBEDDED_PACKAGE_BYTES);
     if (!archive.ok()) return core::make_error(where + archive.error());
     StringSink inner;
     auto cleaned = kind == EmbeddedPackage::Word ? clean_word_package(*archive, cleaner, depth + 1, inner)

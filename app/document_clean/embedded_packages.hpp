@@ -4,6 +4,7 @@
 // checked with it, to a limited depth.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace quillet {
@@ -17,5 +18,9 @@ EmbeddedPackage embedded_package(std::string_view name);
 // A document inside a document inside the one being cleaned is as deep as
 // it goes; deeper ones are refused.
 inline constexpr int MAX_EMBEDDING_DEPTH = 2;
+
+// What an embedded document may unpack to, all its parts together: less
+// than a document of its own, since it is held beside the outer one.
+inline constexpr std::uint64_t MAX_EMBEDDED_PACKAGE_BYTES = std::uint64_t{128} << 20;
 
 }  // namespace quillet

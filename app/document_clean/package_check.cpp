@@ -114,7 +114,7 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
       if (depth + 1 > MAX_EMBEDDING_DEPTH) return core::make_error(place + ": documents are embedded too deep");
       auto content = archive.read(index);
       if (!content.ok()) return core::make_error(content.error());
-      auto inner = ZipArchive::open_bytes(std::move(content).value());
+      auto inner = ZipArchive::open_bytes(std::move(content).value(), MAX_EMBEDDED_PACKAGE_BYTES);
       if (!inner.ok()) return core::make_error(place + ": " + inner.error());
       auto found = find_leaks_in(*inner, sensitivity, custom_patterns, depth + 1, place + "/", leaks);
       if (!found.ok()) return found;
