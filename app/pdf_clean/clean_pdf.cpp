@@ -182,6 +182,12 @@ core::Result<std::optional<CleanedPdf>> clean_loaded(
     }
   }
 
+  // A page's thumbnail is a picture of the page as it was: viewers that
+  // show it would show what the boxes cover.
+  for (QPDFObjectHandle page : pages.handles) {
+    if (page.isDictionary() && page.hasKey("/Thumb")) page.removeKey("/Thumb");
+  }
+
   CleanedPdf cleaned;
   cleaned.findings_count = found.count();
   cleaned.leak_score = core::leak_score(found.findings());

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "pdf_test_support.hpp"
 #include "tests/support/test_files.hpp"
@@ -154,6 +159,46 @@ TEST(CleanPdf, FormDrawnOnTwoPagesIsCountedAndBoxedOnce) {
     EXPECT_EQ(count(page, " re\nf\n"), 0u) << page;
   }
   EXPECT_EQ(count(all_object_data(cleaned.bytes), " re\nf\n"), 1u);
+}
+
+// PyMuPDF's count of the pages that have a thumbnail.
+std::string pages_with_thumbnails(const std::filesystem::path& path) {
+  const std::string command =
+      "/usr/bin/python3 -c 'import sys, fitz\ndocument = fitz.open(sys.argv[1])\n"
+      "print(sum(document.xref_get_key(page.xref, \"Thumb\")[0] != \"null\" for page in document))' '" +
+      path.string() + "' 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::string out;
+  char chunk[256];
+  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe.get())) out.append(chunk, got);
+  return out;
+}
+
+// A page's thumbnail pictures the page before the boxes: the copy has none.
+TEST(CleanPdf, PageThumbnailsAreDropped) {
+  QPDF pdf;
+  pdf.processFile(fixture("pdf/letter.pdf").string().c_str());
+  const auto pages = pdf.getAllPages();
+  for (QPDFObjectHandle page : pages) {
+    QPDFObjectHandle thumb = QPDFObjectHandle::newStream(&pdf, std::string(4 * 4 * 3, '\x7f'));
+    thumb.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(4));
+    thumb.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(4));
+    thumb.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+    thumb.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    page.replaceKey("/Thumb", pdf.makeIndirectObject(thumb));
+  }
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.write();
+  auto buffer = writer.getBufferSharedPointer();
+  const auto source = write_temp("thumbs.pdf", std::string(reinterpret_cast<const char*>(buffer->getBuffer()),
+                                                           buffer->getSize()));
+  ASSERT_EQ(pages_with_thumbnails(source), std::to_string(pages.size()) + "\n");
+  auto result = clean_pdf(source, MEDIUM, {});
+  ASSERT_TRUE(result.ok()) << result.error();
+  ASSERT_TRUE(result->has_value());
+  EXPECT_GT((*result)->findings_count, 0u);
+  EXPECT_EQ(pages_with_thumbnails(write_temp("thumbs.clean.pdf", (*result)->bytes)), "0\n");
 }
 
 TEST(CleanPdf, DocumentWithoutFindingsComesBackByteForByte) {
