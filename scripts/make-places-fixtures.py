@@ -200,6 +200,8 @@ BODY = "".join([
               '<w:r><w:commentReference w:id="0"/></w:r>'),
     paragraph(TEXT_BOX),
     paragraph(CHART_RUN),
+    # A range only one user may edit, named by sign-in name.
+    paragraph(f'<w:permStart w:id="40" w:ed="{value("permission.user")}"/>', run("Editable"), '<w:permEnd w:id="40"/>'),
 ])
 
 COMMENTS = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:comments xmlns:w="{W}">'
@@ -339,6 +341,9 @@ def make_xlsx():
                   '<Override PartName="/xl/connections.xml" '
                   'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.connections+xml"/>')
     items += [("xl/persons/person.xml", PERSONS.encode()), ("xl/connections.xml", CONNECTIONS.encode())]
+    # Who has the workbook reserved for editing.
+    edit(items, "xl/workbook.xml", lambda text: text.replace(
+        "<workbookPr/>", f'<fileSharing userName="{value("sharing.user")}"/><workbookPr/>', 1))
     edit(items, "docProps/core.xml", fixed_dates)
     return package_bytes(items)
 

@@ -17,7 +17,7 @@ constexpr std::string_view TEXT_ELEMENTS[] = {
 constexpr std::string_view TEXT_ATTRIBUTES[] = {
     "descr", "title", "alt", "tooltip", "instr", "Target", "prompt", "promptTitle", "error", "errorTitle", "display",
     // authors and their sign-in names
-    "author", "initials", "userId", "displayName",
+    "author", "initials", "userId", "displayName", "userName", "ed",
     // data connections
     "connection", "command", "url", "odcFile", "sourceFile", "description"};
 

@@ -64,6 +64,8 @@ class SheetPartHandler final : public PartTextHandler {
       }
     }
     if (local == "definedName") capture_text(TextPieces::ALONE, "defined name", raw);
+    // Who has the workbook open for editing, by sign-in name.
+    if (local == "fileSharing") capture_attribute(raw, attributes, "userName", "user name");
   }
 
   bool on_piece(const Element& element, TextPiece& piece) override {

@@ -52,6 +52,8 @@ class WordPartHandler final : public PartTextHandler {
       capture_attribute(raw, attributes, "author", "author name");
       capture_attribute(raw, attributes, "initials", "author name");
     }
+    // The user a range may be edited by: a sign-in name.
+    if (word && local == "permStart") capture_attribute(raw, attributes, "ed", "user name");
     if (word && local == "fldSimple") capture_attribute(raw, attributes, "instr", "field code");
     if (word && local == "hyperlink") capture_attribute(raw, attributes, "tooltip", "link");
     if (word && (local == "alias" || local == "tag") && parent_is("sdtPr")) {
