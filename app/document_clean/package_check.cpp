@@ -21,6 +21,17 @@ constexpr std::string_view TEXT_ATTRIBUTES[] = {
     // data connections
     "connection", "command", "url", "odcFile", "sourceFile", "description"};
 
+// What the values of attributes no reader shows as text are checked for:
+// the kinds that ids, sizes, hashes and names of styles never look like.
+// A value of those kinds anywhere in a part is a leak, wherever the rewriter
+// missed it; the looser kinds (numbers that may be phones, random-looking
+// strings) would count every identifier.
+bool unmistakable(core::FindingType type) {
+  using core::FindingType;
+  return type == FindingType::EMAIL || type == FindingType::API_KEY || type == FindingType::CREDENTIAL ||
+         type == FindingType::JWT || type == FindingType::PRIVATE_KEY || type == FindingType::IBAN;
+}
+
 template <std::size_t N>
 bool listed(std::string_view name, const std::string_view (&names)[N]) {
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
@@ -29,7 +40,8 @@ bool listed(std::string_view name, const std::string_view (&names)[N]) {
 // Reads the texts of one part; each finished text goes to `scan`.
 class PartText final : public XmlHandler {
  public:
-  PartText(bool everything, std::vector<std::string>& texts) : everything_(everything), texts_(texts) {}
+  PartText(bool everything, std::vector<std::string>& texts, std::vector<std::string>& other_attributes)
+      : everything_(everything), texts_(texts), other_attributes_(other_attributes) {}
 
   void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
     const std::string_view local = xml_local_name(name);
@@ -38,6 +50,11 @@ class PartText final : public XmlHandler {
     for (const std::string_view attribute : TEXT_ATTRIBUTES) {
       if (auto value = attributes.find_local(attribute)) texts_.emplace_back(*value);
     }
+    // Every other attribute too, for the kinds of value no structure holds
+    // by chance (unmistakable()).
+    attributes.each([this](std::string_view attribute, std::string_view value) {
+      if (value.size() >= 6 && !listed(xml_local_name(attribute), TEXT_ATTRIBUTES)) other_attributes_.emplace_back(value);
+    });
     // Strings cached for pivot tables, column names, content controls' names,
     // document variables.
     if (local == "s" || local == "sheetName" || local == "alias" || local == "tag" || local == "docVar") {
@@ -87,6 +104,7 @@ class PartText final : public XmlHandler {
 
   bool everything_;
   std::vector<std::string>& texts_;
+  std::vector<std::string>& other_attributes_;
   std::vector<bool> reading_;
   std::size_t joined_ = 0;
   std::string cell_type_;
@@ -125,12 +143,16 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
     auto content = archive.read(index);
     if (!content.ok()) return core::make_error(content.error());
     std::vector<std::string> texts;
-    PartText reader(all_text(entry->name), texts);
+    std::vector<std::string> other_attributes;
+    PartText reader(all_text(entry->name), texts, other_attributes);
     auto read = read_xml(*content, reader);
     if (!read.ok()) return core::make_error(place + ": " + read.error());
     reader.finish();
     std::uint64_t found = 0;
     for (const std::string& text : texts) found += core::scan_text(text, sensitivity, custom_patterns).size();
+    for (const std::string& value : other_attributes) {
+      for (const core::Finding& finding : core::scan_text(value, sensitivity, {})) found += unmistakable(finding.type);
+    }
     if (found > 0) leaks.push_back({place, found});
   }
   return std::monostate{};

@@ -32,6 +32,13 @@ class XmlAttributes {
   std::optional<std::string_view> find(std::string_view name) const;
   // The value of the first attribute whose local name is `local`, whatever its namespace.
   std::optional<std::string_view> find_local(std::string_view local) const;
+  // Calls `visit(name, value)` for every attribute, in document order.
+  template <typename Visit>
+  void each(Visit&& visit) const {
+    for (const char** pair = pairs_; pair != nullptr && pair[0] != nullptr; pair += 2) {
+      visit(std::string_view(pair[0]), std::string_view(pair[1]));
+    }
+  }
 
  private:
   const char** pairs_;

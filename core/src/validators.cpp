@@ -197,8 +197,27 @@ bool jwt_header_is_json(std::string_view token) {
   return decoded.find("\":") != std::string::npos;
 }
 
+namespace {
+
+// What this program writes in place of a value: "[Masked_Email_1]",
+// "[HIDDEN_CREDENTIAL_2]", "[TOKEN_c88494]". A cleaned text scanned again
+// (a copy checked before it is written, a text cleaned twice) must not
+// find them where a value was: "postgres://app:[HIDDEN_CREDENTIAL_1]@db".
+bool is_own_placeholder(std::string_view value) {
+  if (value.size() < 4 || value.front() != '[' || value.back() != ']') return false;
+  const std::string_view inner = value.substr(1, value.size() - 2);
+  const std::size_t underscore = inner.rfind('_');
+  if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == inner.size()) return false;
+  const std::string_view number = inner.substr(underscore + 1);
+  return std::all_of(number.begin(), number.end(), is_hex) &&
+         std::none_of(inner.begin(), inner.end(),
+                      [](char c) { return c == '[' || c == ']' || static_cast<unsigned char>(c) <= ' '; });
+}
+
+}  // namespace
+
 bool is_placeholder(std::string_view value) {
-  if (value.empty()) return true;
+  if (value.empty() || is_own_placeholder(value)) return true;
   if (value.find('<') != std::string_view::npos || value.find("${") != std::string_view::npos ||
       value.find("{{") != std::string_view::npos || value.find("%(") != std::string_view::npos ||
       value.front() == '$') {

@@ -172,5 +172,22 @@ TEST(CleanText, CarriesFindingsAndScore) {
   EXPECT_EQ(result.leak_score, 88);
 }
 
+// A cleaned text holds nothing to clean: scanned again (the check of a
+// copy, a text cleaned twice) it finds no value where one was, whatever
+// the placeholder stands in.
+TEST(CleanText, ACleanedTextHasNothingLeftToFind) {
+  const std::string text =
+      "see http://someusername:Sup3rS3cret99@example.com/cache/, redis://bob:An0therPass77@localhost/0, "
+      "curl -u admin:Hunter2Hunter2 https://api.example.com, password: Winter2024!Secure, "
+      "mail ann@example.com, key AKIAIOSFODNN7EXAMPLE, card 4111 1111 1111 1111";
+  for (const RedactionMode mode : {RedactionMode::Mask, RedactionMode::Tokenize}) {
+    const auto cleaned = clean_text(text, 80, mode, {}, KEY);
+    EXPECT_GE(cleaned.findings.size(), 7u);
+    const auto again = clean_text(cleaned.sanitized, 80, mode, {}, KEY);
+    EXPECT_TRUE(again.findings.empty()) << cleaned.sanitized;
+    EXPECT_EQ(again.sanitized, cleaned.sanitized);
+  }
+}
+
 }  // namespace
 }  // namespace quillet::core

@@ -43,10 +43,12 @@ TEST(Validators, JwtHeader) {
 TEST(Validators, Placeholders) {
   for (const char* value : {"xxxxxxxxxxxx", "AKIAXXXXXXXXXXXXXXXX", "<your-token>", "${TOKEN}",
                             "{{ api_key }}", "$DB_PASSWORD", "sk_live_aaaaaaaaaaaaaaaa", "************",
-                            "YOUR_API_KEY_HERE", "%(password)s"}) {
+                            "YOUR_API_KEY_HERE", "%(password)s", "[HIDDEN_CREDENTIAL_1]", "[TOKEN_017862]",
+                            "[Masked_Custom_12]"}) {
     EXPECT_TRUE(is_placeholder(value)) << value;
   }
-  for (const char* value : {"AKIAIOSFODNN7EXAMPLE", "sk_live_4eC39HqLyjWDarjtT1zdp7dc", "Winter2024!Secure"}) {
+  for (const char* value : {"AKIAIOSFODNN7EXAMPLE", "sk_live_4eC39HqLyjWDarjtT1zdp7dc", "Winter2024!Secure",
+                            "[Winter2024]", "[pass word_1]"}) {
     EXPECT_FALSE(is_placeholder(value)) << value;
   }
 }
