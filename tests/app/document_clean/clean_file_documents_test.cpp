@@ -83,8 +83,9 @@ std::string package(const std::vector<std::pair<std::string, std::string>>& item
 }
 
 // Text the rewriters pass over (a CDATA section inside a run is not plain
-// character data to them) is still text to a reader: the check of the copy
-// finds it, and the clean fails instead of calling the copy clean.
+// character data to them, an attribute of a part they don't know) is still
+// there for a reader: the check of the copy finds it, and the clean fails
+// instead of calling the copy clean.
 TEST(CleanFileDocuments, ACopyThatStillLeaksIsNotWritten) {
   const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
   struct Case {
@@ -104,6 +105,11 @@ TEST(CleanFileDocuments, ACopyThatStillLeaksIsNotWritten) {
                                      "</is></c></row></sheetData></worksheet>"}},
        "couldn't clean this file completely: 2 leaks could not be removed (1 in xl/sharedStrings.xml, 1 in "
        "xl/worksheets/sheet1.xml). No copy was written."},
+      // An address in an attribute of a part no rewriter knows.
+      {"notes.docx",
+       {{"word/document.xml", "<w:document " + w + "><w:body><w:p><w:r><w:t>plain</w:t></w:r></w:p></w:body></w:document>"},
+        {"word/extensions.xml", "<extensions><extension owner=\"ann@example.com\" id=\"{6B3A0F52-0C4A-4B8E}\"/></extensions>"}},
+       "couldn't clean this file completely: 1 leak could not be removed (1 in word/extensions.xml). No copy was written."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
