@@ -1,8 +1,9 @@
 #include "app/document_clean/blank_thumbnail.hpp"
 
-#include <algorithm>
-#include <cctype>
+#include <filesystem>
 #include <string>
+
+#include "app/io/file_name.hpp"
 
 namespace quillet {
 namespace {
@@ -94,20 +95,12 @@ std::string_view bytes_of(const unsigned char (&data)[N]) {
   return {reinterpret_cast<const char*>(data), N};
 }
 
-std::string lower_extension(std::string_view name) {
-  const auto dot = name.rfind('.');
-  std::string extension(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
 }  // namespace
 
 bool is_thumbnail(std::string_view name) { return name.starts_with("docProps/thumbnail."); }
 
 std::string_view blank_thumbnail(std::string_view name) {
-  const std::string extension = lower_extension(name);
+  const std::string extension = lower_case_extension(std::filesystem::path(name));
   if (extension == "jpeg" || extension == "jpg") return bytes_of(BLANK_JPEG);
   if (extension == "gif") return bytes_of(BLANK_GIF);
   if (extension == "bmp") return bytes_of(BLANK_BMP);

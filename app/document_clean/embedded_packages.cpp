@@ -1,21 +1,18 @@
 #include "app/document_clean/embedded_packages.hpp"
 
-#include "app/document_clean/package_cleaners.hpp"
-
-#include <algorithm>
-#include <cctype>
+#include <filesystem>
 #include <string>
+
+#include "app/document_clean/package_cleaners.hpp"
+#include "app/io/file_name.hpp"
 
 namespace quillet {
 
 EmbeddedPackage embedded_package(std::string_view name) {
   const bool embedded = name.starts_with("word/embeddings/") || name.starts_with("xl/embeddings/") ||
                         name.starts_with("ppt/embeddings/");
-  const auto dot = name.rfind('.');
-  if (!embedded || dot == std::string_view::npos) return EmbeddedPackage::None;
-  std::string extension(name.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!embedded) return EmbeddedPackage::None;
+  const std::string extension = lower_case_extension(std::filesystem::path(name));
   if (extension == "docx" || extension == "docm") return EmbeddedPackage::Word;
   if (extension == "xlsx" || extension == "xlsm") return EmbeddedPackage::Workbook;
   return EmbeddedPackage::None;
