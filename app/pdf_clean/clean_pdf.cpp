@@ -187,6 +187,16 @@ core::Result<std::optional<CleanedPdf>> clean_loaded(
   for (QPDFObjectHandle page : pages.handles) {
     if (page.isDictionary() && page.hasKey("/Thumb")) page.removeKey("/Thumb");
   }
+  // An editor's private data (Illustrator keeps its whole drawing there)
+  // holds the text as it was; readers do without it.
+  try {
+    for (QPDFObjectHandle object : doc.getAllObjects()) {
+      QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+      if (dictionary.isDictionary() && dictionary.hasKey("/PieceInfo")) dictionary.removeKey("/PieceInfo");
+    }
+  } catch (const std::exception& e) {
+    return make_error(std::string("couldn't clean PDF objects: ") + e.what());
+  }
 
   CleanedPdf cleaned;
   cleaned.findings_count = found.count();

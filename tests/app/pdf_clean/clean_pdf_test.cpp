@@ -201,6 +201,30 @@ TEST(CleanPdf, PageThumbnailsAreDropped) {
   EXPECT_EQ(pages_with_thumbnails(write_temp("thumbs.clean.pdf", (*result)->bytes)), "0\n");
 }
 
+// An editor's private data keeps the document as it was; the copy has none,
+// in the catalog or on a page.
+TEST(CleanPdf, EditorsPrivateDataIsDropped) {
+  QPDF pdf;
+  pdf.processFile(fixture("pdf/letter.pdf").string().c_str());
+  QPDFObjectHandle drawing = pdf.makeIndirectObject(QPDFObjectHandle::newStream(&pdf, "(ann@example.com) Tj"));
+  QPDFObjectHandle piece = QPDFObjectHandle::parse("<< /Illustrator << /LastModified (D:20240102) >> >>");
+  piece.getKey("/Illustrator").replaceKey("/Private", drawing);
+  pdf.getRoot().replaceKey("/PieceInfo", piece);
+  QPDFObjectHandle first_page = pdf.getAllPages().front();
+  first_page.replaceKey("/PieceInfo", piece.shallowCopy());
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.write();
+  auto buffer = writer.getBufferSharedPointer();
+  const std::string source(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+  ASSERT_NE(all_object_data(source).find("ann@example.com"), std::string::npos);
+  auto result = clean_pdf(write_temp("pieces.pdf", source), MEDIUM, {});
+  ASSERT_TRUE(result.ok()) << result.error();
+  ASSERT_TRUE(result->has_value());
+  EXPECT_EQ(all_object_data((*result)->bytes).find("ann@example.com"), std::string::npos);
+  EXPECT_EQ(count(all_object_data((*result)->bytes), "D:20240102"), 0u);
+}
+
 TEST(CleanPdf, DocumentWithoutFindingsComesBackByteForByte) {
   const CleanedPdf cleaned = clean_fixture("image_only.pdf");
   EXPECT_EQ(cleaned.findings_count, 0u);
