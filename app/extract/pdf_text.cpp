@@ -187,7 +187,8 @@ core::Result<std::string> extract_pdf_text(const std::filesystem::path& path, co
   return extract_pdf_text_from_bytes(*bytes, limits);
 }
 
-core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits) {
+core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits,
+                                                      const std::function<void()>& started) {
   // poppler's settings (its encoding and character tables, read from disk)
   // are made once here and inherited by every child, rather than in each.
   // Only the children use poppler.
@@ -219,6 +220,8 @@ core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, co
     children[part].pid = pid;
     children[part].in = pipe_ends[0];
   }
+
+  if (started) started();
 
   // Read the answers until every child closes its end, the deadline passes
   // or the text grows past its limit.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,12 @@ unsigned pdf_text_workers_per_processor();
 // longer than 30 s").
 core::Result<std::string> extract_pdf_text(const std::filesystem::path& path, const PdfTextLimits& limits = {});
 
-// The same from a document held in memory.
-core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits = {});
+// The same from a document held in memory. `started` is called once every
+// child has been started (or starting them failed), before their answers
+// are read: a caller that reads the pages beside other work of its own
+// starts that work only then, so that no thread of ours is in the middle of
+// an allocation while a child is forked.
+core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits = {},
+                                                      const std::function<void()>& started = {});
 
 }  // namespace quillet

@@ -3,6 +3,7 @@
 #include "app/pdf_clean/qpdf.hpp"
 
 #include <exception>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -79,11 +80,13 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
   // object graph; content order finds the same words as the page's layout
   // at a lower cost.
   std::optional<core::Result<std::string>> page_text;
+  std::promise<void> children_started;
   // A jthread: an early return below still waits for the reader.
   std::jthread page_reader([&] {
     const PdfTextLimits limits{.workers = pdf_text_workers_per_processor(), .order = PdfTextOrder::Content};
-    page_text = extract_pdf_text_from_bytes(bytes, limits);
+    page_text = extract_pdf_text_from_bytes(bytes, limits, [&children_started] { children_started.set_value(); });
   });
+  children_started.get_future().wait();
 
   try {
     QPDF doc;
