@@ -70,6 +70,7 @@ TEST_PACKAGES=(
   python3-docx
   python3-openpyxl
   python3-pil
+  python3-olefile
   # LibreOffice makes and renders the document fixtures (places fixtures, the PDF of a cleaned copy).
   libreoffice-writer-nogui
   libreoffice-calc-nogui

@@ -22,6 +22,7 @@ import io
 import pathlib
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -33,6 +34,7 @@ from openpyxl.chart import BarChart, Reference
 from openpyxl.comments import Comment
 from openpyxl.workbook.defined_name import DefinedName
 from openpyxl.worksheet.datavalidation import DataValidation
+from openpyxl.worksheet.filters import CustomFilter, CustomFilters, FilterColumn
 
 FIXED_TIME = (2024, 1, 2, 3, 4, 6)
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
@@ -181,6 +183,49 @@ def chart_workbook():
     edit(items, "docProps/core.xml", fixed_dates)
     return package_bytes(items)
 
+# A text file attached to the document as an icon: an OLE "Package" object,
+# whose native data stream holds the file.
+OLE_OBJECT = (
+    '<w:p><w:r><w:object xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office" '
+    f'xmlns:r="{RELS}" w:dxaOrig="1440" w:dyaOrig="1440"><v:shape id="_x0000_i1025" type="#_x0000_t75" '
+    'style="width:72pt;height:72pt" o:ole=""><v:imagedata r:id="rIdOlePicture" o:title=""/></v:shape>'
+    '<o:OLEObject Type="Embed" ProgID="Package" ShapeID="_x0000_i1025" DrawAspect="Icon" ObjectID="_1700000001" '
+    'r:id="rIdOle"/></w:object></w:r></w:p>')
+
+
+def compound_file(stream_name, stream):
+    """An OLE2 compound file holding one stream (version 3, 512-byte
+    sectors; the stream padded to 4096 bytes so that it is a regular one)."""
+    sector = 512
+    stream = stream.ljust(max(4096, -(-len(stream) // sector) * sector), b"\0")
+    stream_sectors = len(stream) // sector
+    free, end, fat_sector = 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFD
+    header = (b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + bytes(16) +
+              struct.pack("<HHHHH6xIIIIIIIII", 0x3E, 3, 0xFFFE, 9, 6, 0, 1, 1, 0, 4096, end, 0, end, 0) +
+              struct.pack("<I", 0) + struct.pack("<I", free) * 108)
+    fat = [fat_sector, end] + [3 + i if i + 1 < stream_sectors else end for i in range(stream_sectors - 1)] + [end]
+    fat = fat[:2 + stream_sectors]
+    fat = struct.pack(f"<{len(fat)}I", *fat) + struct.pack("<I", free) * (128 - len(fat))
+
+    def entry(name, kind, child, start, size):
+        encoded = name.encode("utf-16-le")
+        return (encoded.ljust(64, b"\0") + struct.pack("<HBB", len(encoded) + 2, kind, 1) +
+                struct.pack("<III", free, free, child) + bytes(16 + 4 + 16) + struct.pack("<III", start, size, 0))
+
+    directory = (entry("Root Entry", 5, 1, end, 0) + entry(stream_name, 2, free, 2, len(stream)) +
+                 bytes(128) * 2)
+    return header + fat + directory + stream
+
+
+def ole_package(file_name, content):
+    """An OLE "Package" object's native data: the attached file."""
+    name = file_name.encode() + b"\0"
+    path = b"C:\\Users\\Public\\" + name
+    native = (struct.pack("<H", 2) + name + path + struct.pack("<I", 0x00030000) +
+              struct.pack("<I", len(path)) + path + struct.pack("<I", len(content)) + content)
+    return compound_file("\x01Ole10Native", struct.pack("<I", len(native)) + native)
+
+
 BODY = "".join([
     paragraph(run("Body: " + value("body.text"))),
     # A formatting change inside the address: two runs hold one value.
@@ -202,7 +247,49 @@ BODY = "".join([
     paragraph(CHART_RUN),
     # A range only one user may edit, named by sign-in name.
     paragraph(f'<w:permStart w:id="40" w:ed="{value("permission.user")}"/>', run("Editable"), '<w:permEnd w:id="40"/>'),
+    # A legacy text form field: its default text and its help texts.
+    paragraph('<w:r><w:fldChar w:fldCharType="begin"><w:ffData><w:name w:val="Text1"/><w:enabled/>'
+              f'<w:calcOnExit w:val="0"/><w:helpText w:type="text" w:val="{value("form.help")}"/>'
+              f'<w:statusText w:type="text" w:val="{value("form.status")}"/>'
+              f'<w:textInput><w:default w:val="{value("form.default")}"/></w:textInput></w:ffData></w:fldChar></w:r>',
+              '<w:r><w:instrText xml:space="preserve"> FORMTEXT </w:instrText></w:r>',
+              '<w:r><w:fldChar w:fldCharType="separate"/></w:r>', run("filled in"),
+              '<w:r><w:fldChar w:fldCharType="end"/></w:r>'),
+    # A legacy drop-down form field shows its chosen entry, which only its list holds.
+    paragraph('<w:r><w:fldChar w:fldCharType="begin"><w:ffData><w:name w:val="Drop1"/><w:enabled/>'
+              '<w:calcOnExit w:val="0"/><w:ddList><w:result w:val="1"/><w:listEntry w:val="first"/>'
+              f'<w:listEntry w:val="{value("form.list.entry")}"/></w:ddList></w:ffData></w:fldChar></w:r>',
+              '<w:r><w:instrText xml:space="preserve"> FORMDROPDOWN </w:instrText></w:r>',
+              '<w:r><w:fldChar w:fldCharType="separate"/></w:r>', '<w:r><w:fldChar w:fldCharType="end"/></w:r>'),
+    # A drop-down content control: the entries it offers.
+    paragraph('<w:sdt><w:sdtPr><w:alias w:val="Reviewer"/><w:dropDownList><w:listItem w:displayText="Choose" '
+              f'w:value="none"/><w:listItem w:displayText="{value("control.list.item")}" '
+              f'w:value="{value("control.list.value")}"/></w:dropDownList></w:sdtPr><w:sdtContent>',
+              run("Choose"), "</w:sdtContent></w:sdt>"),
+    paragraph(run("Attached:")),
+    OLE_OBJECT,
+    # A numbered paragraph whose label carries text of its own.
+    paragraph('<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="90"/></w:numPr></w:pPr>', run("Numbered")),
 ])
+
+# WordArt, as watermarks are drawn in a header: the text is an attribute.
+WATERMARK = (
+    '<w:p><w:r><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml" id="PowerPlusWaterMarkObject" '
+    'type="#_x0000_t136" style="position:absolute;width:400pt;height:100pt;rotation:315" fillcolor="silver" '
+    f'stroked="f"><v:textpath style="font-family:&quot;Calibri&quot;" string="{value("watermark")}"/>'
+    '</v:shape></w:pict></w:r></w:p>')
+
+# A list whose number label reads "<address> 1".
+NUMBERING = (f'<w:abstractNum w:abstractNumId="90"><w:multiLevelType w:val="singleLevel"/><w:lvl w:ilvl="0">'
+             f'<w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="{value("list.numbering")} %1"/>'
+             '<w:lvlJc w:val="left"/></w:lvl></w:abstractNum>')
+
+# A mail merge's data source, with the user its connection signs in as.
+MAIL_MERGE = ('<w:mailMerge><w:mainDocumentType w:val="formLetters"/><w:linkToQuery/><w:dataType w:val="native"/>'
+              '<w:connectString w:val="Provider=Microsoft.ACE.OLEDB.12.0;User ID='
+              f'{value("mail.merge.user")};Data Source=contacts.xlsx"/>'
+              f'<w:query w:val="SELECT * FROM `Sheet1$` WHERE owner = \'{value("mail.merge.query")}\'"/>'
+              '</w:mailMerge>')
 
 COMMENTS = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:comments xmlns:w="{W}">'
             f'<w:comment w:id="0" {CHANGE} w:initials="R">{paragraph(run(value("comment")))}'
@@ -252,7 +339,15 @@ def make_docx():
                   f'<Relationship Id="rIdComments" Type="{RELS}/comments" Target="comments.xml"/>'
                   '<Relationship Id="rIdPeople" Type="http://schemas.microsoft.com/office/2011/relationships/people" '
                   'Target="people.xml"/>'
-                  f'<Relationship Id="rIdChart" Type="{RELS}/chart" Target="charts/chart1.xml"/>')
+                  f'<Relationship Id="rIdChart" Type="{RELS}/chart" Target="charts/chart1.xml"/>'
+                  f'<Relationship Id="rIdOle" Type="{RELS}/oleObject" Target="embeddings/oleObject1.bin"/>'
+                  f'<Relationship Id="rIdOlePicture" Type="{RELS}/image" Target="media/attached.png"/>')
+    insert_before(items, "word/header1.xml", "</w:hdr>", WATERMARK)
+    # Abstract numberings come before the numberings that use them.
+    edit(items, "word/numbering.xml", lambda text: text.replace("<w:num ", NUMBERING + "<w:num ", 1))
+    insert_before(items, "word/numbering.xml", "</w:numbering>",
+                  '<w:num w:numId="90"><w:abstractNumId w:val="90"/></w:num>')
+    insert_before(items, "word/settings.xml", "<w:defaultTabStop", MAIL_MERGE)
     # A document variable, kept in the settings.
     insert_before(items, "word/settings.xml", "<w:rsids>",
                   f'<w:docVars><w:docVar w:name="Owner" w:val="{value("document.variable")}"/></w:docVars>')
@@ -265,6 +360,7 @@ def make_docx():
                   f'<Override PartName="/word/people.xml" ContentType="{WORD_TYPES}.people+xml"/>'
                   '<Override PartName="/word/charts/chart1.xml" '
                   'ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>'
+                  '<Default Extension="bin" ContentType="application/vnd.openxmlformats-officedocument.oleObject"/>'
                   '<Default Extension="xlsx" '
                   'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"/>'
                   '<Override PartName="/docProps/custom.xml" '
@@ -278,6 +374,9 @@ def make_docx():
               ("word/charts/chart1.xml", CHART.encode()),
               ("word/charts/_rels/chart1.xml.rels", CHART_RELS.encode()),
               ("word/embeddings/Microsoft_Excel_Worksheet.xlsx", chart_workbook()),
+              ("word/embeddings/oleObject1.bin",
+               ole_package("keys.txt", f"login {value('attached.file')}\r\npassword hunter2\r\n".encode())),
+              ("word/media/attached.png", PIXEL),
               ("docProps/custom.xml", CUSTOM_PROPS.encode())]
     return package_bytes(items)
 
@@ -299,7 +398,8 @@ def make_xlsx():
     sheet["A7"] = f"='{value('sheet.name')}'!A1"
     sheet.oddHeader.center.text = value("header")
     sheet.oddFooter.center.text = value("footer")
-    validation = DataValidation(type="list", formula1='"yes,no"', showInputMessage=True, showErrorMessage=True,
+    # A list of allowed values, each offered in the cell's drop-down.
+    validation = DataValidation(type="list", formula1=f'"yes,no,{value("validation.list")}"', showInputMessage=True, showErrorMessage=True,
                                 promptTitle="Ask", prompt=value("validation.prompt"),
                                 errorTitle="No", error=value("validation.error"))
     sheet.add_data_validation(validation)
@@ -310,6 +410,11 @@ def make_xlsx():
     chart.title = value("chart.title")
     chart.add_data(Reference(sheet, min_col=3, min_row=1, max_row=3))
     sheet.add_chart(chart, "E2")
+    # A filter on the first column keeps the values it shows.
+    sheet.auto_filter.ref = "A1:C7"
+    sheet.auto_filter.add_filter_column(0, [value("filter.value")])
+    sheet.auto_filter.filterColumn.append(FilterColumn(colId=2, customFilters=CustomFilters(
+        customFilter=[CustomFilter(operator="equal", val=value("custom.filter"))])))
     named = workbook.create_sheet(value("sheet.name")[:31])
     named["A1"] = 1
     workbook.defined_names.append(DefinedName("Contact", attr_text=f'"{value("defined.name")}"'))
@@ -328,6 +433,8 @@ def make_xlsx():
         '<c r="A4"><f>', '<c r="A4" t="str"><f>').replace(
         '"@places.example.com")</f><v></v>', f'"@places.example.com")</f><v>{value("formula.result")}</v>').replace(
         '"@places.example.com")</f><v/>', f'"@places.example.com")</f><v>{value("formula.result")}</v>'))
+    # A text box drawn beside the chart.
+    insert_before(items, "xl/drawings/drawing1.xml", "</wsDr>", SHAPE)
     # The people of threaded comments, and a database connection whose
     # connection string names its user.
     insert_before(items, "xl/_rels/workbook.xml.rels", "</Relationships>",
@@ -347,6 +454,15 @@ def make_xlsx():
     edit(items, "docProps/core.xml", fixed_dates)
     return package_bytes(items)
 
+
+SHAPE = ('<twoCellAnchor xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><from><col>1</col><colOff>0</colOff><row>20</row>'
+         '<rowOff>0</rowOff></from><to><col>4</col><colOff>0</colOff>'
+         '<row>23</row><rowOff>0</rowOff></to><sp macro="" textlink="">'
+         '<nvSpPr><cNvPr id="40" name="TextBox 40"/><cNvSpPr txBox="1"/></nvSpPr>'
+         '<spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2000000" cy="500000"/></a:xfrm>'
+         '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></spPr><txBody><a:bodyPr/><a:lstStyle/>'
+         f'<a:p><a:r><a:t>{value("text.box")}</a:t></a:r></a:p></txBody></sp><clientData/>'
+         '</twoCellAnchor>')
 
 PERSONS = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
            '<personList xmlns="http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments">'

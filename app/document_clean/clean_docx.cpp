@@ -1,5 +1,6 @@
 #include "app/document_clean/clean_docx.hpp"
 
+#include "app/document_clean/embedded_objects.hpp"
 #include "app/document_clean/package_cleaners.hpp"
 #include "app/document_clean/package_text_parts.hpp"
 #include "app/document_clean/text_cleaner.hpp"
@@ -42,10 +43,22 @@ EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner, int 
                               cleaner);
     };
   }
-  // Document variables: text a template or macro keeps with the document.
+  // Document variables: text a template or macro keeps with the document;
+  // a mail merge's data source, whose connection may name its user.
   if (name == "word/settings.xml") {
     return [&cleaner](std::string_view xml) {
-      return rewrite_xml_text(xml, attribute_rules("document variable", {{"docVar", "val"}}), cleaner);
+      return rewrite_xml_text(xml,
+                              attribute_rules("document variable", {{"docVar", "val"},
+                                                                    {"connectString", "val", "mail merge"},
+                                                                    {"query", "val", "mail merge"},
+                                                                    {"udl", "val", "mail merge"}}),
+                              cleaner);
+    };
+  }
+  // The labels of numbered lists ("Step %1:") are text of their own.
+  if (name == "word/numbering.xml") {
+    return [&cleaner](std::string_view xml) {
+      return rewrite_xml_text(xml, attribute_rules("list label", {{"lvlText", "val"}}), cleaner);
     };
   }
   // Titles and labels of charts and diagrams, and the text a chart keeps
@@ -56,6 +69,7 @@ EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner, int 
     };
   }
   if (EntryRewrite embedded = embedded_package_rewrite(name, cleaner, depth)) return embedded;
+  if (EntryRewrite object = embedded_object_rewrite(name, cleaner)) return object;
   return shared_part_rewrite(name, cleaner);
 }
 

@@ -1,5 +1,6 @@
 #include "app/document_clean/clean_xlsx.hpp"
 
+#include "app/document_clean/embedded_objects.hpp"
 #include "app/document_clean/package_cleaners.hpp"
 #include "app/document_clean/package_text_parts.hpp"
 #include "app/document_clean/sheet_part_rewrite.hpp"
@@ -59,7 +60,10 @@ std::optional<XmlTextRules> workbook_part_rules(std::string_view name) {
     rules.attributes = {{"sheetName", "val"}};
     return rules;
   }
-  if (in_folder(name, "xl/tables/")) return attribute_rules("table column", {{"tableColumn", "name"}});
+  if (in_folder(name, "xl/tables/")) {
+    return attribute_rules("table column",
+                           {{"tableColumn", "name"}, {"filter", "val", "filter"}, {"customFilter", "val", "filter"}});
+  }
   return std::nullopt;
 }
 
@@ -89,6 +93,7 @@ core::Result<std::monostate> clean_workbook_package(const ZipArchive& archive, T
       };
     }
     if (EntryRewrite embedded = embedded_package_rewrite(name, cleaner, depth)) return embedded;
+    if (EntryRewrite object = embedded_object_rewrite(name, cleaner)) return object;
     return shared_part_rewrite(name, cleaner);
   };
   return rewrite_package(archive, rewrite_for,

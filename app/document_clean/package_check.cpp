@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/document_clean/embedded_objects.hpp"
 #include "app/document_clean/embedded_packages.hpp"
 #include "app/package/xml_reader.hpp"
 #include "app/package/zip_archive.hpp"
@@ -13,24 +14,21 @@ namespace {
 
 constexpr std::string_view TEXT_ELEMENTS[] = {
     "t", "delText", "instrText", "v", "f", "text", "definedName", "oddHeader", "evenHeader", "firstHeader",
-    "oddFooter", "evenFooter", "firstFooter", "author"};
+    "oddFooter", "evenFooter", "firstFooter", "author",
+    // formulas of validation rules and conditional formats
+    "formula1", "formula2", "formula"};
 constexpr std::string_view TEXT_ATTRIBUTES[] = {
     "descr", "title", "alt", "tooltip", "instr", "Target", "prompt", "promptTitle", "error", "errorTitle", "display",
     // authors and their sign-in names
     "author", "initials", "userId", "displayName", "userName", "ed",
     // data connections
-    "connection", "command", "url", "odcFile", "sourceFile", "description"};
-
-// What the values of attributes no reader shows as text are checked for:
-// the kinds that ids, sizes, hashes and names of styles never look like.
-// A value of those kinds anywhere in a part is a leak, wherever the rewriter
-// missed it; the looser kinds (numbers that may be phones, random-looking
-// strings) would count every identifier.
-bool unmistakable(core::FindingType type) {
-  using core::FindingType;
-  return type == FindingType::EMAIL || type == FindingType::API_KEY || type == FindingType::CREDENTIAL ||
-         type == FindingType::JWT || type == FindingType::PRIVATE_KEY || type == FindingType::IBAN;
-}
+    "connection", "command", "url", "odcFile", "sourceFile", "description",
+    // entries of content controls' drop-downs
+    "displayText"};
+// Elements whose "val" attribute is user text.
+constexpr std::string_view VALUE_ELEMENTS[] = {
+    "sheetName", "alias", "tag", "docVar", "listEntry", "helpText", "statusText", "default", "lvlText",
+    "connectString", "query", "udl", "filter", "customFilter"};
 
 template <std::size_t N>
 bool listed(std::string_view name, const std::string_view (&names)[N]) {
@@ -51,14 +49,22 @@ class PartText final : public XmlHandler {
       if (auto value = attributes.find_local(attribute)) texts_.emplace_back(*value);
     }
     // Every other attribute too, for the kinds of value no structure holds
-    // by chance (unmistakable()).
+    // by chance (unmistakable()): a value of those kinds anywhere in a part
+    // is a leak, wherever the rewriter missed it.
     attributes.each([this](std::string_view attribute, std::string_view value) {
       if (value.size() >= 6 && !listed(xml_local_name(attribute), TEXT_ATTRIBUTES)) other_attributes_.emplace_back(value);
     });
     // Strings cached for pivot tables, column names, content controls' names,
-    // document variables.
-    if (local == "s" || local == "sheetName" || local == "alias" || local == "tag" || local == "docVar") {
+    // document variables, form fields' texts and entries, list labels, mail
+    // merges' sources, filters' values.
+    if (local == "s" || listed(local, VALUE_ELEMENTS)) {
       if (auto value = attributes.find_local(local == "s" ? "v" : "val")) texts_.emplace_back(*value);
+    }
+    if (local == "listItem") {
+      if (auto value = attributes.find_local("value")) texts_.emplace_back(*value);
+    }
+    if (local == "textpath") {
+      if (auto value = attributes.find_local("string")) texts_.emplace_back(*value);
     }
     if (local == "tableColumn" || local == "cacheField") {
       if (auto value = attributes.find("name")) texts_.emplace_back(*value);
@@ -136,6 +142,15 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
       if (!inner.ok()) return core::make_error(place + ": " + inner.error());
       auto found = find_leaks_in(*inner, sensitivity, custom_patterns, depth + 1, place + "/", leaks);
       if (!found.ok()) return found;
+      continue;
+    }
+    if (is_embedded_object(entry->name)) {
+      auto content = archive.read(index);
+      if (!content.ok()) return core::make_error(content.error());
+      const std::size_t found = find_in_embedded_object(*content, [&](std::string_view text) {
+                                  return core::scan_text(text, sensitivity, custom_patterns);
+                                }).size();
+      if (found > 0) leaks.push_back({place, found});
       continue;
     }
     // Themes hold font and colour names only.

@@ -8,8 +8,10 @@
 // text, field instructions, cell values and formulas, comments, headers
 // and footers, defined names), everything in document properties and
 // custom XML data, and the attributes that carry text (descriptions,
-// titles, tips, link targets, validation messages, cached strings, column
-// names). A paragraph's or a string's runs are read as one text.
+// titles, tips, link targets, validation messages and rules, cached
+// strings, column names, form fields' texts and entries, list labels,
+// WordArt, filters' values). A paragraph's or a string's runs are read as
+// one text.
 #pragma once
 
 #include <filesystem>

@@ -48,6 +48,11 @@ class SheetPartHandler final : public PartTextHandler {
         capture_attribute(raw, attributes, name, "data validation");
       }
     }
+    // What a filter keeps showing: values copied from the cells.
+    if (local == "filter" || local == "customFilter") capture_attribute(raw, attributes, "val", "filter");
+    if (const std::string_view place = rule_formula_place(); !place.empty()) {
+      return capture_text(TextPieces::ALONE, std::string(place), raw);
+    }
     if (local == "hyperlink") {
       capture_attribute(raw, attributes, "display", "link");
       capture_attribute(raw, attributes, "tooltip", "link");
@@ -74,7 +79,11 @@ class SheetPartHandler final : public PartTextHandler {
       return false;
     }
     if (element.local == "definedName") {
-      defined_name(piece);
+      formula_text(piece, "defined name");
+      return false;
+    }
+    if (const std::string_view place = rule_formula_place(); !place.empty()) {
+      formula_text(piece, place);
       return false;
     }
     if (!cell_ || (element.local != "f" && element.local != "v")) return true;
@@ -132,13 +141,31 @@ class SheetPartHandler final : public PartTextHandler {
     pieces().replace_bytes(piece.begin, piece.end, std::move(escaped));
   }
 
-  // A defined name is a formula: renamed sheets are followed; one that
-  // holds a secret becomes the quoted text of its cleaned value.
-  void defined_name(TextPiece& piece) {
+  // The formula of a validation rule (a list of allowed values, a range)
+  // or of a conditional format, when the element just met is one: where its
+  // findings are counted.
+  std::string_view rule_formula_place() const {
+    if (cell_ || path().size() < 2) return {};
+    const std::string_view local = path().back().local;
+    std::string_view owner = path()[path().size() - 2].local;
+    // Newer workbooks keep the formula one level down (x14:formula1/xm:f).
+    if (local == "f" && (owner == "formula1" || owner == "formula2") && path().size() >= 3) {
+      owner = path()[path().size() - 3].local;
+    } else if (local != "formula1" && local != "formula2" && local != "formula") {
+      return {};
+    }
+    if (owner == "dataValidation") return "data validation";
+    if (owner == "cfRule") return "conditional format";
+    return {};
+  }
+
+  // A defined name or a rule's formula: renamed sheets are followed; one
+  // that holds a secret becomes the quoted text of its cleaned value.
+  void formula_text(TextPiece& piece, std::string_view place) {
     const std::string renamed = renames_.apply(piece.text);
     std::string text = renamed;
     if (!cleaner_.scan(renamed).empty()) {
-      const std::string cleaned = cleaner_.clean(renamed, "defined name");
+      const std::string cleaned = cleaner_.clean(renamed, place);
       const bool literal = cleaned.size() >= 2 && cleaned.front() == '"' && cleaned.back() == '"';
       if (literal) {
         text = cleaned;

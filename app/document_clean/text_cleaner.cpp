@@ -12,12 +12,16 @@ std::vector<core::Finding> TextCleaner::scan(std::string_view text) const {
   return core::scan_text(text, sensitivity_, custom_patterns_);
 }
 
-std::string TextCleaner::replace(const core::Finding& finding, std::string_view value, std::string_view place) {
+void TextCleaner::remove(const core::Finding& finding, std::string_view place) {
   findings_.push_back(finding);
   auto counted = std::find_if(places_.begin(), places_.end(),
                               [&](const PlaceCount& known) { return known.place == place; });
   if (counted == places_.end()) counted = places_.insert(places_.end(), PlaceCount{std::string(place), 0});
   ++counted->count;
+}
+
+std::string TextCleaner::replace(const core::Finding& finding, std::string_view value, std::string_view place) {
+  remove(finding, place);
 
   const auto kind = static_cast<std::size_t>(finding.type);
   auto [slot, added] = numbers_.try_emplace({kind, SecretString(value)}, 0);

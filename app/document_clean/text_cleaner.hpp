@@ -34,6 +34,9 @@ class TextCleaner {
   std::vector<core::Finding> scan(std::string_view text) const;
   // Keeps one finding of `place` and answers the text that replaces `value`.
   std::string replace(const core::Finding& finding, std::string_view value, std::string_view place);
+  // Keeps one finding of `place` whose value goes with what held it: no
+  // placeholder stands for it.
+  void remove(const core::Finding& finding, std::string_view place);
 
   // Scans `text` on its own and replaces every finding in it.
   std::string clean(std::string_view text, std::string_view place);

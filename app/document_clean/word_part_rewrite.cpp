@@ -59,6 +59,17 @@ class WordPartHandler final : public PartTextHandler {
     if (word && (local == "alias" || local == "tag") && parent_is("sdtPr")) {
       capture_attribute(raw, attributes, "val", "content control");
     }
+    // The entries a drop-down or combo box content control offers.
+    if (word && local == "listItem") {
+      capture_attribute(raw, attributes, "displayText", "content control");
+      capture_attribute(raw, attributes, "value", "content control");
+    }
+    // Legacy form fields: a text field's default and help texts, and a
+    // drop-down's entries (it shows the chosen one, which only its list holds).
+    if (word && (local == "helpText" || local == "statusText" || local == "listEntry" ||
+                 (local == "default" && parent_is("textInput")))) {
+      capture_attribute(raw, attributes, "val", "form field");
+    }
     // Alternative text of pictures and shapes, DrawingML and VML alike.
     if (local == "docPr" || local == "cNvPr") {
       capture_attribute(raw, attributes, "descr", "image description");
@@ -68,6 +79,8 @@ class WordPartHandler final : public PartTextHandler {
       capture_attribute(raw, attributes, "alt", "image description");
       capture_attribute(raw, attributes, "title", "image description");
     }
+    // WordArt, and the watermarks drawn with it, keeps its text in an attribute.
+    if (!word && !drawing && local == "textpath") capture_attribute(raw, attributes, "string", "shape");
   }
 
   void on_end(const Element& element, std::string_view) override {

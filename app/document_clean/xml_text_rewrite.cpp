@@ -13,8 +13,11 @@ class XmlTextHandler final : public PartTextHandler {
 
  private:
   void on_start(const Element& element, const XmlAttributes& attributes, std::string_view raw) override {
-    for (const auto& [owner, attribute] : rules_.attributes) {
-      if (owner == "*" || owner == element.local) capture_attribute(raw, attributes, attribute, rules_.place);
+    for (const TextAttribute& text : rules_.attributes) {
+      if (text.element == "*" || text.element == element.local) {
+        capture_attribute(raw, attributes, text.attribute,
+                          text.place.empty() ? rules_.place : std::string(text.place));
+      }
     }
     if (!rules_.element_text) return;
     if (rules_.elements.empty() ||
@@ -45,8 +48,7 @@ XmlTextRules text_rules(std::string place, std::vector<std::string_view> element
   return rules;
 }
 
-XmlTextRules attribute_rules(std::string place,
-                             std::vector<std::pair<std::string_view, std::string_view>> attributes) {
+XmlTextRules attribute_rules(std::string place, std::vector<TextAttribute> attributes) {
   XmlTextRules rules;
   rules.place = std::move(place);
   rules.attributes = std::move(attributes);

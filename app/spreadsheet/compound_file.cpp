@@ -148,13 +148,39 @@ core::Result<std::string> CompoundFile::read_mini_chain(std::uint32_t start, std
   return out;
 }
 
+core::Result<std::string> CompoundFile::read_entry(const Entry& entry) const {
+  if (entry.size < mini_cutoff_) return read_mini_chain(entry.start, entry.size);
+  return read_chain(entry.start, entry.size);
+}
+
 core::Result<std::string> CompoundFile::read_stream(std::string_view name) const {
   for (const Entry& entry : entries_) {
-    if (entry.type != 2 || !equals_ignoring_ascii_case(entry.name, name)) continue;
-    if (entry.size < mini_cutoff_) return read_mini_chain(entry.start, entry.size);
-    return read_chain(entry.start, entry.size);
+    if (entry.type == 2 && equals_ignoring_ascii_case(entry.name, name)) return read_entry(entry);
   }
   return make_error("no " + std::string(name) + " stream");
+}
+
+std::size_t CompoundFile::stream_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.type == 2; }));
+}
+
+const CompoundFile::Entry* CompoundFile::stream_at(std::size_t index) const {
+  for (const Entry& entry : entries_) {
+    if (entry.type == 2 && index-- == 0) return &entry;
+  }
+  return nullptr;
+}
+
+std::string_view CompoundFile::stream_name_at(std::size_t index) const {
+  const Entry* entry = stream_at(index);
+  return entry != nullptr ? std::string_view(entry->name) : std::string_view();
+}
+
+core::Result<std::string> CompoundFile::read_stream_at(std::size_t index) const {
+  const Entry* entry = stream_at(index);
+  if (entry == nullptr) return make_error("no such stream");
+  return read_entry(*entry);
 }
 
 }  // namespace quillet

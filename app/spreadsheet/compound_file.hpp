@@ -23,6 +23,12 @@ class CompoundFile {
   // The content of the stream with this name (compared ignoring ASCII case).
   core::Result<std::string> read_stream(std::string_view name) const;
 
+  // How many streams the file holds, in every storage, and the content of
+  // each by its place in directory order (names may repeat across storages).
+  std::size_t stream_count() const;
+  std::string_view stream_name_at(std::size_t index) const;
+  core::Result<std::string> read_stream_at(std::size_t index) const;
+
  private:
   struct Entry {
     std::string name;  // UTF-8
@@ -32,6 +38,8 @@ class CompoundFile {
   };
 
   CompoundFile() = default;
+  core::Result<std::string> read_entry(const Entry& entry) const;
+  const Entry* stream_at(std::size_t index) const;
   core::Result<std::string> read_chain(std::uint32_t start, std::uint64_t size) const;
   core::Result<std::string> read_mini_chain(std::uint32_t start, std::uint64_t size) const;
 

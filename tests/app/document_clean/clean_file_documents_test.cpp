@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/document_clean/package_check.hpp"
 #include "app/file_clean/clean_file.hpp"
 #include "app/package/zip_writer.hpp"
 #include "tests/app/document_clean/document_test_support.hpp"
+#include "tests/support/compound_file_builder.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace quillet {
@@ -241,6 +243,84 @@ TEST(CleanFileDocuments, EmbeddedDocumentsAreCleanedWithTheDocument) {
   const auto inner =
       testing_documents::package_entries(entry_content(entries, "word/embeddings/Microsoft_Excel_Worksheet.xlsx"));
   EXPECT_NE(entry_content(inner, "xl/sharedStrings.xml").find("[Masked_Email_1]"), std::string::npos);
+}
+
+// What olefile makes of a compound file: the names of its streams, or its complaint.
+std::string ole_streams(const std::filesystem::path& path) {
+  const std::string command = "/usr/bin/python3 -c 'import sys, olefile\nwith olefile.OleFileIO(sys.argv[1]) as ole:\n"
+                              "    print(ole.listdir(streams=True, storages=False))' '" + path.string() + "' 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::string out;
+  std::array<char, 256> chunk{};
+  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) out.append(chunk.data(), got);
+  return out;
+}
+
+std::string utf16(std::string_view ascii) {
+  std::string out;
+  for (const char c : ascii) out += {c, '\0'};
+  return out;
+}
+
+// Objects no rewriter knows (a file attached as an icon, an Excel 97-2003
+// workbook, a file of any other kind) are emptied when anything is found in
+// them and kept byte for byte when nothing is; the check reads them too.
+TEST(CleanFileDocuments, EmbeddedObjectsHoldingValuesAreEmptied) {
+  using testing_files::compound_file;
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  // An attached text file, as an OLE "Package" object's native data keeps it.
+  const std::string attached = compound_file(std::string("\x40\0\0\0\x02\0", 6) + "keys.txt" + '\0' + "C:\\keys.txt" +
+                                                 '\0' + "login ann@example.com\r\npassword hunter2\r\n",
+                                             "\x01Ole10Native");
+  const std::string wide = compound_file(utf16("contact: carol@example.net"), "Contents");
+  // A digest and a version string are no values of anyone's.
+  const std::string quiet = compound_file("sha1 da39a3ee5e6b4b0d3255bfef95601890afd80709 version 4.2.1", "Contents");
+  const std::vector<std::pair<std::string, std::string>> objects = {
+      {"word/embeddings/oleObject1.bin", attached},
+      {"word/embeddings/oleObject2.bin", wide},
+      {"word/embeddings/Microsoft_Excel_97-2003_Worksheet.xls", read_bytes(fixture("mixed.xls"))},
+      {"word/embeddings/notes.txt", "write to dave@example.org"},
+      {"word/embeddings/oleObject3.bin", quiet},
+  };
+  std::vector<std::pair<std::string, std::string>> parts = {
+      {"word/document.xml", "<w:document " + w + "><w:body><w:p><w:r><w:t>plain</w:t></w:r></w:p></w:body></w:document>"}};
+  parts.insert(parts.end(), objects.begin(), objects.end());
+  const std::string source = package(parts);
+
+  auto leaks = find_package_leaks(source, 50, {});
+  ASSERT_TRUE(leaks.ok()) << leaks.error();
+  std::vector<std::string> leaking;
+  for (const auto& leak : *leaks) leaking.push_back(leak.place);
+  EXPECT_EQ(leaking, (std::vector<std::string>{"word/embeddings/oleObject1.bin", "word/embeddings/oleObject2.bin",
+                                               "word/embeddings/Microsoft_Excel_97-2003_Worksheet.xls",
+                                               "word/embeddings/notes.txt"}));
+
+  TempDir dir;
+  write_bytes(dir / "attached.docx", source);
+  auto result = clean(dir / "attached.docx");
+  ASSERT_TRUE(result.ok()) << result.error();
+  ASSERT_EQ(result->places.size(), 1u);
+  EXPECT_EQ(result->places[0].place, "embedded object");
+  EXPECT_GE(result->places[0].count, 5u);  // the workbook holds two addresses
+  EXPECT_EQ(result->findings_count, result->places[0].count);
+
+  const auto entries = testing_documents::package_entries(read_bytes(result->output_path));
+  for (const auto& [name, content] : objects) {
+    SCOPED_TRACE(name);
+    const std::string copy = entry_content(entries, name);
+    if (content == quiet) {
+      EXPECT_EQ(copy, content);
+      continue;
+    }
+    EXPECT_NE(copy, content);
+    if (name.ends_with(".txt")) {
+      EXPECT_EQ(copy, "");
+      continue;
+    }
+    write_bytes(dir / "object", copy);
+    EXPECT_EQ(ole_streams(dir / "object"), "[]\n");
+  }
+  EXPECT_FALSE(read_back(result->output_path).is_null());
 }
 
 TEST(CleanFileDocuments, ResultSaysWhereTheFindingsWere) {

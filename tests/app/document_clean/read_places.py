@@ -7,7 +7,8 @@ For each file given it prints, as one JSON object keyed by the path:
   "parts":  values in the package's raw parts (each entry unzipped, searched
             as it is and with its XML tags taken out, so text split over
             runs joins up again; a package inside it, such as the workbook
-            behind a chart, unzipped in turn),
+            behind a chart, unzipped in turn, and an OLE object's streams
+            read with olefile),
   "reader": values in what python-docx or openpyxl reads from it,
   "pdf":    values in the text pdftotext gets from LibreOffice's PDF of it
             (null when LibreOffice or pdftotext is not installed, or when
@@ -44,8 +45,23 @@ def in_parts(path):
             if data.startswith(b"PK\x03\x04"):
                 found |= in_parts(io.BytesIO(data))
                 continue
+            # An OLE object (an attached file, a legacy document): every stream, as 8-bit and UTF-16 text.
+            if data.startswith(b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"):
+                found |= in_compound_file(data)
+                continue
             text = data.decode("utf-8", "replace")
             found |= planted(text) | planted(html.unescape(TAG.sub("", text)))
+    return found
+
+
+def in_compound_file(data):
+    import olefile
+
+    found = set()
+    with olefile.OleFileIO(data) as ole:
+        for stream in ole.listdir(streams=True, storages=False):
+            content = ole.openstream(stream).read()
+            found |= planted(content.decode("latin-1")) | planted(content.decode("utf-16-le", "replace"))
     return found
 
 

@@ -63,6 +63,20 @@ TEST(SheetPartRewrite, CleansCellTextAndKeepsEverythingElse) {
        "<evenFooter>&amp;KFF0000cat@example.net&amp;P</evenFooter></x>",
        "<x><oddHeader>&amp;C[Masked_Email_1]&amp;R&amp;&quot;Arial,Bold&quot;&amp;12[Masked_Email_2]&amp;&amp;x</oddHeader>"
        "<evenFooter>&amp;KFF0000[Masked_Email_3]&amp;P</evenFooter></x>", 3},
+      {"a filter's values, a validation list and a conditional format's formula",
+       "<x><autoFilter ref=\"A1:B9\"><filterColumn colId=\"0\"><filters><filter val=\"ann@example.com\"/></filters>"
+       "</filterColumn><filterColumn colId=\"1\"><customFilters><customFilter val=\"*bob@example.org\"/></customFilters>"
+       "</filterColumn></autoFilter><cfRule type=\"expression\"><formula>A1=\"cat@example.net\"</formula></cfRule>"
+       "<dataValidations><dataValidation type=\"list\"><formula1>\"yes,no,dee@example.org\"</formula1></dataValidation>"
+       "<dataValidation type=\"whole\"><formula1>1</formula1><formula2>10</formula2></dataValidation></dataValidations>"
+       "<x14:dataValidation><x14:formula1><xm:f>\"eve@example.net,no\"</xm:f></x14:formula1></x14:dataValidation></x>",
+       "<x><autoFilter ref=\"A1:B9\"><filterColumn colId=\"0\"><filters><filter val=\"[Masked_Email_4]\"/></filters>"
+       "</filterColumn><filterColumn colId=\"1\"><customFilters><customFilter val=\"*[Masked_Email_5]\"/></customFilters>"
+       "</filterColumn></autoFilter><cfRule type=\"expression\"><formula>&quot;A1=&quot;&quot;[Masked_Email_1]&quot;&quot;&quot;</formula>"
+       "</cfRule><dataValidations><dataValidation type=\"list\"><formula1>&quot;yes,no,[Masked_Email_2]&quot;</formula1>"
+       "</dataValidation><dataValidation type=\"whole\"><formula1>1</formula1><formula2>10</formula2></dataValidation>"
+       "</dataValidations><x14:dataValidation><x14:formula1><xm:f>&quot;[Masked_Email_3],no&quot;</xm:f></x14:formula1>"
+       "</x14:dataValidation></x>", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +104,10 @@ TEST(SheetPartRewrite, RenamedSheetsAreFollowedByFormulasAndNames) {
   auto sheet = rewrite("<row><c r=\"A1\"><f>SUM('ann@example.com'!A1:A2)+Plain!A1</f><v>3</v></c></row>", cleaner, sheets);
   ASSERT_TRUE(sheet.ok()) << sheet.error();
   EXPECT_EQ(*sheet, "<row><c r=\"A1\"><f>SUM(&apos;Masked_Email_1&apos;!A1:A2)+Plain!A1</f><v>3</v></c></row>");
+  auto rule = rewrite("<dataValidation type=\"list\"><formula1>'ann@example.com'!$A$1:$A$4</formula1></dataValidation>",
+                      cleaner, sheets);
+  ASSERT_TRUE(rule.ok()) << rule.error();
+  EXPECT_EQ(*rule, "<dataValidation type=\"list\"><formula1>&apos;Masked_Email_1&apos;!$A$1:$A$4</formula1></dataValidation>");
 }
 
 TEST(SheetPartRewrite, MalformedXmlFailsWithTheReadersMessage) {
