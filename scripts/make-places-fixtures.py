@@ -268,9 +268,52 @@ BODY = "".join([
               run("Choose"), "</w:sdtContent></w:sdt>"),
     paragraph(run("Attached:")),
     OLE_OBJECT,
+    paragraph('<w:r><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office" '
+              'id="_x0000_i1026" type="#_x0000_t75" style="width:300pt;height:120pt">'
+              f'<v:imagedata xmlns:r="{RELS}" r:id="rIdEmf" o:title=""/></v:shape></w:pict></w:r>'),
     # A numbered paragraph whose label carries text of its own.
     paragraph('<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="90"/></w:numPr></w:pPr>', run("Numbered")),
 ])
+
+def emf_text_record(x, y, text, advance):
+    """EMR_EXTTEXTOUTW: `text` drawn from (x, y), each character `advance` wide."""
+    string = text.encode("utf-16-le")
+    string += bytes(-len(string) % 4)
+    size = 76 + len(string) + 4 * len(text)
+    return (struct.pack("<II4i", 84, size, x, y - 20, x + advance * len(text), y) +
+            struct.pack("<Iff", 1, 1.0, 1.0) +
+            struct.pack("<iiIII4iI", x, y, len(text), 76, 0, 0, 0, 1000, 1000, 76 + len(string)) +
+            string + struct.pack(f"<{len(text)}I", *([advance] * len(text))))
+
+
+def emf_picture(*lines):
+    """An enhanced metafile that draws each (x, y, text, per_character)
+    line as text: in one record, or one record per character as some
+    programs draw it."""
+    # A monospaced font 20 units high: its characters are 12 units wide.
+    advance = 12
+    face = "Liberation Mono".encode("utf-16-le").ljust(64, b"\0")
+    records = (struct.pack("<III", 82, 104, 1) + struct.pack("<5i8B", -20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 49) +
+               face + struct.pack("<III", 37, 12, 1))
+    count = 2
+    for x, y, text, per_character in lines:
+        pieces = list(text) if per_character else [text]
+        for piece in pieces:
+            records += emf_text_record(x, y, piece, advance)
+            x += advance * len(piece)
+            count += 1
+    end = struct.pack("<IIIII", 14, 20, 0, 16, 20)
+    size = 108 + len(records) + len(end)
+    header = (struct.pack("<II4i4i", 1, 108, 0, 0, 999, 399, 0, 0, 26400, 10560) +
+              struct.pack("<IIIIHHIII", 0x464D4520, 0x10000, size, count + 2, 2, 0, 0, 0, 0) +
+              struct.pack("<iiii", 1000, 400, 264, 106) + struct.pack("<III", 0, 0, 0) +
+              struct.pack("<II", 264000, 105600))
+    return header + records + end
+
+
+# A picture of a pasted range, drawing its text: the value one character at a time.
+EMF_PICTURE = emf_picture((20, 100, "Owner:", False), (120, 100, value("picture.text"), True))
+
 
 # WordArt, as watermarks are drawn in a header: the text is an attribute.
 WATERMARK = (
@@ -341,7 +384,8 @@ def make_docx():
                   'Target="people.xml"/>'
                   f'<Relationship Id="rIdChart" Type="{RELS}/chart" Target="charts/chart1.xml"/>'
                   f'<Relationship Id="rIdOle" Type="{RELS}/oleObject" Target="embeddings/oleObject1.bin"/>'
-                  f'<Relationship Id="rIdOlePicture" Type="{RELS}/image" Target="media/attached.png"/>')
+                  f'<Relationship Id="rIdOlePicture" Type="{RELS}/image" Target="media/attached.png"/>'
+                  f'<Relationship Id="rIdEmf" Type="{RELS}/image" Target="media/range.emf"/>')
     insert_before(items, "word/header1.xml", "</w:hdr>", WATERMARK)
     # Abstract numberings come before the numberings that use them.
     edit(items, "word/numbering.xml", lambda text: text.replace("<w:num ", NUMBERING + "<w:num ", 1))
@@ -361,6 +405,7 @@ def make_docx():
                   '<Override PartName="/word/charts/chart1.xml" '
                   'ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>'
                   '<Default Extension="bin" ContentType="application/vnd.openxmlformats-officedocument.oleObject"/>'
+                  '<Default Extension="emf" ContentType="image/x-emf"/>'
                   '<Default Extension="xlsx" '
                   'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"/>'
                   '<Override PartName="/docProps/custom.xml" '
@@ -377,6 +422,7 @@ def make_docx():
               ("word/embeddings/oleObject1.bin",
                ole_package("keys.txt", f"login {value('attached.file')}\r\npassword hunter2\r\n".encode())),
               ("word/media/attached.png", PIXEL),
+              ("word/media/range.emf", EMF_PICTURE),
               ("docProps/custom.xml", CUSTOM_PROPS.encode())]
     return package_bytes(items)
 

@@ -5,6 +5,7 @@
 
 #include "app/document_clean/embedded_objects.hpp"
 #include "app/document_clean/embedded_packages.hpp"
+#include "app/document_clean/metafile_text.hpp"
 #include "app/package/xml_reader.hpp"
 #include "app/package/zip_archive.hpp"
 #include "quillet/core/detect.hpp"
@@ -144,12 +145,13 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
       if (!found.ok()) return found;
       continue;
     }
-    if (is_embedded_object(entry->name)) {
+    // Objects no rewriter knows, and pictures that draw text.
+    const ScanText scan = [&](std::string_view text) { return core::scan_text(text, sensitivity, custom_patterns); };
+    if (is_embedded_object(entry->name) || is_metafile(entry->name)) {
       auto content = archive.read(index);
       if (!content.ok()) return core::make_error(content.error());
-      const std::size_t found = find_in_embedded_object(*content, [&](std::string_view text) {
-                                  return core::scan_text(text, sensitivity, custom_patterns);
-                                }).size();
+      const std::size_t found = is_metafile(entry->name) ? blank_metafile_text(*content, scan).findings.size()
+                                                         : find_in_embedded_object(*content, scan).size();
       if (found > 0) leaks.push_back({place, found});
       continue;
     }

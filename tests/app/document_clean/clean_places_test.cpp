@@ -52,14 +52,14 @@ const std::vector<PlacesCase>& places_cases() {
         "image.alt", "image.title", "hyperlink.target", "change.author", "person.user.id", "document.variable", "chart.title",
         "chart.series", "chart.category", "embedded.cell", "permission.user", "form.help", "form.status",
         "form.default", "form.list.entry", "control.list.item", "control.list.value", "watermark", "list.numbering",
-        "mail.merge.user", "mail.merge.query", "attached.file"}},
+        "mail.merge.user", "mail.merge.query", "attached.file", "picture.text"}},
       {"places/places-libreoffice.docx",
        {"body.text", "split.runs", "header", "footer", "footnote", "endnote", "comment", "text.box",
         "tracked.insertion", "tracked.deletion", "field.code", "content.control", "core.author", "core.title",
         "core.subject", "core.keywords", "core.modified.by", "core.description", "custom.property", "app.company",
         "image.alt", "hyperlink.target", "change.author", "chart.title", "chart.series", "chart.category",
         "embedded.cell", "permission.user", "form.help", "form.status", "form.default", "form.list.entry",
-        "control.list.item", "control.list.value", "watermark", "list.numbering", "attached.file"}},
+        "control.list.item", "control.list.value", "watermark", "list.numbering", "attached.file", "picture.text"}},
       {"places/places.xlsx",
        {"cell", "4111111111111111", "formula.text", "formula.result", "comment", "header", "footer", "sheet.name",
         "defined.name", "validation.prompt", "validation.error", "hyperlink.target", "chart.title", "core.creator",
@@ -80,17 +80,21 @@ const std::vector<PlacesCase>& places_cases() {
 TEST(CleanPlaces, TheReadersFindEveryPlantedValueInTheSources) {
   std::vector<std::filesystem::path> sources;
   for (const auto& c : places_cases()) sources.push_back(fixture(c.fixture));
-  const Json report = read_places(sources, false);
+  const Json report = read_places(sources, true);
   ASSERT_TRUE(report.is_object()) << report;
   for (const auto& c : places_cases()) {
     SCOPED_TRACE(c.fixture);
-    const Json& found = report[fixture(c.fixture).string()]["parts"];
+    const Json& read = report[fixture(c.fixture).string()];
     for (const auto& place : c.places) {
       const std::string value = place.front() == '4' ? place : planted(place);
       // A header's section code runs into its text ("&Cheader@...").
-      const bool seen = std::any_of(found.begin(), found.end(),
-                                    [&](const Json& text) { return text.get<std::string>().ends_with(value); });
-      EXPECT_TRUE(seen) << value;
+      const auto has = [&](const Json& found) {
+        return found.is_array() && std::any_of(found.begin(), found.end(), [&](const Json& text) {
+                 return text.get<std::string>().ends_with(value);
+               });
+      };
+      // Text a picture draws character by character only its rendering shows.
+      EXPECT_TRUE(has(read["parts"]) || has(read["pdf"])) << value;
     }
   }
 }
