@@ -29,6 +29,8 @@ import tempfile
 import zipfile
 
 import docx
+from docx.enum.style import WD_STYLE_TYPE
+from docx.oxml.ns import qn
 import openpyxl
 from openpyxl.chart import BarChart, Reference
 from openpyxl.comments import Comment
@@ -266,6 +268,9 @@ BODY = "".join([
               f'w:value="none"/><w:listItem w:displayText="{value("control.list.item")}" '
               f'w:value="{value("control.list.value")}"/></w:dropDownList></w:sdtPr><w:sdtContent>',
               run("Choose"), "</w:sdtContent></w:sdt>"),
+    # An equation.
+    paragraph('<m:oMath xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math"><m:r><m:t>'
+              f'{value("equation")}</m:t></m:r></m:oMath>'),
     paragraph(run("Attached:")),
     OLE_OBJECT,
     paragraph('<w:r><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office" '
@@ -367,12 +372,22 @@ def make_docx():
     section.header.paragraphs[0].text = "Header " + value("header")
     section.footer.paragraphs[0].text = "Footer " + value("footer")
     document.add_picture(io.BytesIO(PIXEL))
+    # A table with alternative text of its own.
+    table = document.add_table(rows=1, cols=1)
+    table.cell(0, 0).text = "Cell"
+    table._tbl.tblPr.append(table._tbl.tblPr.makeelement(qn("w:tblCaption"), {qn("w:val"): value("table.caption")}))
+    table._tbl.tblPr.append(table._tbl.tblPr.makeelement(qn("w:tblDescription"),
+                                                         {qn("w:val"): value("table.description")}))
+    # A paragraph style the user named.
+    style = document.styles.add_style(value("style.name"), WD_STYLE_TYPE.PARAGRAPH)
+    document.add_paragraph("Styled", style=style)
     core_properties(document.core_properties)
     items = entries(saved(document))
-    # The picture's alternative text and title.
+    # The picture's name (often its file's), alternative text and title.
     edit(items, "word/document.xml", lambda text: re.sub(
         r'<wp:docPr id="(\d+)" name="([^"]*)"/>',
-        rf'<wp:docPr id="\1" name="\2" descr="{value("image.alt")}" title="{value("image.title")}"/>', text))
+        rf'<wp:docPr id="\1" name="{value("image.name")}" descr="{value("image.alt")}" '
+        rf'title="{value("image.title")}"/>', text))
     insert_before(items, "word/document.xml", "<w:sectPr", BODY)
     insert_before(items, "word/_rels/document.xml.rels", "</Relationships>",
                   f'<Relationship Id="rIdMail" Type="{RELS}/hyperlink" Target="mailto:{value("hyperlink.target")}" '

@@ -30,12 +30,15 @@ std::string_view word_part_place(std::string_view name) {
   if (file.starts_with("footnotes")) return "footnote";
   if (file.starts_with("endnotes")) return "endnote";
   if (file.starts_with("comments")) return "comment";
+  // Styles and lists keep no runs; their names and labels are counted apart.
+  if (file == "styles.xml" || file == "stylesWithEffects.xml") return "style name";
+  if (file == "numbering.xml") return "list label";
   return {};
 }
 
-EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner, int depth) {
+EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner, const StyleRenames& renames, int depth) {
   if (const std::string_view place = word_part_place(name); !place.empty()) {
-    return [place, &cleaner](std::string_view xml) { return rewrite_word_part(xml, place, cleaner); };
+    return [place, &cleaner, &renames](std::string_view xml) { return rewrite_word_part(xml, place, cleaner, &renames); };
   }
   // The people behind comments and tracked changes, with their sign-in names.
   if (name == "word/people.xml") {
@@ -56,12 +59,7 @@ EntryRewrite docx_part_rewrite(std::string_view name, TextCleaner& cleaner, int 
                               cleaner);
     };
   }
-  // The labels of numbered lists ("Step %1:") are text of their own.
-  if (name == "word/numbering.xml") {
-    return [&cleaner](std::string_view xml) {
-      return rewrite_xml_text(xml, attribute_rules("list label", {{"lvlText", "val"}}), cleaner);
-    };
-  }
+
   // Titles and labels of charts and diagrams, and the text a chart keeps
   // of its data (series names, category labels) and their references.
   if ((name.starts_with("word/charts/") || name.starts_with("word/diagrams/")) && name.ends_with(".xml")) {
@@ -82,8 +80,17 @@ core::Result<std::monostate> clean_word_package(const ZipArchive& archive, TextC
   if (!archive.find(MAIN_DOCUMENT)) {
     return core::make_error("couldn't parse DOCX: the package has no " + std::string(MAIN_DOCUMENT));
   }
-  const EntryRewriteFor rewrite_for = [&cleaner, depth](std::string_view name) {
-    return docx_part_rewrite(name, cleaner, depth);
+  // Style ids first: every part that uses a renamed style follows it.
+  StyleRenames renames;
+  for (const std::string_view styles : {"word/styles.xml", "word/glossary/styles.xml"}) {
+    if (!archive.find(styles)) continue;
+    auto xml = archive.read(styles);
+    if (!xml.ok()) return core::make_error("couldn't parse DOCX: " + xml.error());
+    auto added = renames.add_styles(*xml, cleaner);
+    if (!added.ok()) return core::make_error("couldn't parse DOCX: " + std::string(styles) + ": " + added.error());
+  }
+  const EntryRewriteFor rewrite_for = [&cleaner, &renames, depth](std::string_view name) {
+    return docx_part_rewrite(name, cleaner, renames, depth);
   };
   return rewrite_package(archive, rewrite_for,
                          depth == 0 ? PackageMessages{.read_entry = "couldn't parse DOCX: ",

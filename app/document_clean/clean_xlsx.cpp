@@ -50,9 +50,25 @@ std::optional<XmlTextRules> workbook_part_rules(std::string_view name) {
   if (in_folder(name, "xl/charts/chart")) return text_rules("chart", {"t", "v", "f"});
   if (in_folder(name, "xl/drawings/drawing")) {
     XmlTextRules rules = text_rules("shape", {"t"});
-    rules.attributes = {{"cNvPr", "descr"}, {"cNvPr", "title"}};
+    rules.attributes = {{"cNvPr", "descr", "image description"},
+                        {"cNvPr", "title", "image description"},
+                        {"cNvPr", "name", "image description"}};
     return rules;
   }
+  // A pivot table's captions and the names it gives fields and items.
+  if (in_folder(name, "xl/pivotTables/")) {
+    return attribute_rules("pivot table", {{"pivotTableDefinition", "dataCaption"},
+                                           {"pivotTableDefinition", "grandTotalCaption"},
+                                           {"pivotTableDefinition", "rowHeaderCaption"},
+                                           {"pivotTableDefinition", "colHeaderCaption"},
+                                           {"pivotTableDefinition", "errorCaption"},
+                                           {"pivotTableDefinition", "missingCaption"},
+                                           {"pivotField", "name"},
+                                           {"dataField", "name"},
+                                           {"item", "n"}});
+  }
+  // The columns a query brings in, named as in their source.
+  if (in_folder(name, "xl/queryTables/")) return attribute_rules("data connection", {{"queryTableField", "name"}});
   if (in_folder(name, "xl/pivotCache/")) {
     return attribute_rules("pivot cache", {{"s", "v"}, {"cacheField", "name"}});
   }
@@ -62,8 +78,12 @@ std::optional<XmlTextRules> workbook_part_rules(std::string_view name) {
     return rules;
   }
   if (in_folder(name, "xl/tables/")) {
-    return attribute_rules("table column",
-                           {{"tableColumn", "name"}, {"filter", "val", "filter"}, {"customFilter", "val", "filter"}});
+    XmlTextRules rules = text_rules("table column", {"calculatedColumnFormula", "totalsRowFormula"});
+    rules.attributes = {{"tableColumn", "name"},
+                        {"tableColumn", "totalsRowLabel"},
+                        {"filter", "val", "filter"},
+                        {"customFilter", "val", "filter"}};
+    return rules;
   }
   return std::nullopt;
 }

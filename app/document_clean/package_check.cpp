@@ -16,20 +16,22 @@ namespace {
 constexpr std::string_view TEXT_ELEMENTS[] = {
     "t", "delText", "instrText", "v", "f", "text", "definedName", "oddHeader", "evenHeader", "firstHeader",
     "oddFooter", "evenFooter", "firstFooter", "author",
-    // formulas of validation rules and conditional formats
-    "formula1", "formula2", "formula"};
+    // formulas of validation rules, conditional formats and table columns
+    "formula1", "formula2", "formula", "calculatedColumnFormula", "totalsRowFormula"};
 constexpr std::string_view TEXT_ATTRIBUTES[] = {
     "descr", "title", "alt", "tooltip", "instr", "Target", "prompt", "promptTitle", "error", "errorTitle", "display",
     // authors and their sign-in names
     "author", "initials", "userId", "displayName", "userName", "ed",
     // data connections
     "connection", "command", "url", "odcFile", "sourceFile", "description",
-    // entries of content controls' drop-downs
-    "displayText"};
+    // entries of content controls' drop-downs, labels of tables' totals
+    "displayText", "totalsRowLabel",
+    // pivot tables' captions
+    "dataCaption", "grandTotalCaption", "rowHeaderCaption", "colHeaderCaption", "errorCaption", "missingCaption"};
 // Elements whose "val" attribute is user text.
 constexpr std::string_view VALUE_ELEMENTS[] = {
     "sheetName", "alias", "tag", "docVar", "listEntry", "helpText", "statusText", "default", "lvlText",
-    "connectString", "query", "udl", "filter", "customFilter"};
+    "connectString", "query", "udl", "filter", "customFilter", "tblCaption", "tblDescription", "aliases"};
 
 template <std::size_t N>
 bool listed(std::string_view name, const std::string_view (&names)[N]) {
@@ -45,6 +47,7 @@ class PartText final : public XmlHandler {
   void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
     const std::string_view local = xml_local_name(name);
     if (local == "p" || local == "si" || local == "is") ++joined_;
+    if (local == "style") ++styles_;
     if (local == "c") cell_type_ = std::string(attributes.find("t").value_or(""));
     for (const std::string_view attribute : TEXT_ATTRIBUTES) {
       if (auto value = attributes.find_local(attribute)) texts_.emplace_back(*value);
@@ -67,8 +70,16 @@ class PartText final : public XmlHandler {
     if (local == "textpath") {
       if (auto value = attributes.find_local("string")) texts_.emplace_back(*value);
     }
-    if (local == "tableColumn" || local == "cacheField") {
-      if (auto value = attributes.find("name")) texts_.emplace_back(*value);
+    // Names of columns, fields, pictures and styles; items' captions.
+    if (local == "tableColumn" || local == "cacheField" || local == "pivotField" || local == "dataField" ||
+        local == "queryTableField" || local == "docPr" || local == "cNvPr") {
+      if (auto value = attributes.find_local("name")) texts_.emplace_back(*value);
+    }
+    if (local == "name" && styles_ > 0) {
+      if (auto value = attributes.find_local("val")) texts_.emplace_back(*value);
+    }
+    if (local == "item") {
+      if (auto value = attributes.find("n")) texts_.emplace_back(*value);
     }
     const bool skipped_value = local == "v" && (cell_type_ == "s" || cell_type_ == "b" || cell_type_ == "e");
     reading_.push_back((everything_ || listed(local, TEXT_ELEMENTS)) && !skipped_value);
@@ -90,6 +101,7 @@ class PartText final : public XmlHandler {
       if (joined_ == 0) flush_paragraphs();
     }
     if (local == "c") cell_type_.clear();
+    if (local == "style" && styles_ > 0) --styles_;
   }
   void text(std::string_view text, std::string_view) override {
     if (!reading_.empty() && reading_.back()) current_.append(text);
@@ -114,6 +126,7 @@ class PartText final : public XmlHandler {
   std::vector<std::string>& other_attributes_;
   std::vector<bool> reading_;
   std::size_t joined_ = 0;
+  std::size_t styles_ = 0;  // open style definitions
   std::string cell_type_;
   std::string current_;
   std::string paragraph_text_;

@@ -1,6 +1,7 @@
 #include "app/document_clean/part_text_handler.hpp"
 
 #include "app/package/tag_attributes.hpp"
+#include "app/package/xml_splice.hpp"
 
 namespace quillet {
 
@@ -84,6 +85,16 @@ void PartTextHandler::capture_attribute(std::string_view raw, const XmlAttribute
   } else {
     pieces_.add(stream, std::move(piece));
   }
+}
+
+void PartTextHandler::replace_attribute(std::string_view raw, std::string_view local, std::string_view text) {
+  const auto located = raw_attributes(raw);
+  const RawAttribute* attribute = find_raw_attribute(located, local);
+  if (attribute == nullptr) return;
+  std::string escaped;
+  append_escaped_text(escaped, text);
+  pieces_.replace_bytes(offset_of(raw) + attribute->value_begin, offset_of(raw) + attribute->value_end,
+                        std::move(escaped));
 }
 
 core::Result<std::string> rewrite_part(std::string_view xml, PartTextHandler& handler, TextCleaner& cleaner,

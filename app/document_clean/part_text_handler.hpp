@@ -57,6 +57,10 @@ class PartTextHandler : public XmlHandler {
   void capture_attribute(std::string_view raw, const XmlAttributes& attributes, std::string_view local,
                          std::string place, std::size_t stream = TextPieces::ALONE);
 
+  // Writes `text` as the value of attribute `local` of the start tag `raw`,
+  // when the tag has one (a rename, not a piece to scan).
+  void replace_attribute(std::string_view raw, std::string_view local, std::string_view text);
+
   std::size_t offset_of(std::string_view raw) const { return static_cast<std::size_t>(raw.data() - xml_.data()); }
 
  private:

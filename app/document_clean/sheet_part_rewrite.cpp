@@ -60,13 +60,7 @@ class SheetPartHandler final : public PartTextHandler {
     }
     if (local == "sheet") {
       const auto name = attributes.find("name");
-      const std::string* renamed = name ? renames_.renamed(*name) : nullptr;
-      const auto located = raw_attributes_of(raw, "name");
-      if (renamed != nullptr && located) {
-        std::string escaped;
-        append_escaped_text(escaped, *renamed);
-        pieces().replace_bytes(located->first, located->second, std::move(escaped));
-      }
+      if (const std::string* renamed = name ? renames_.renamed(*name) : nullptr) replace_attribute(raw, "name", *renamed);
     }
     if (local == "definedName") capture_text(TextPieces::ALONE, "defined name", raw);
     // Who has the workbook open for editing, by sign-in name.
@@ -179,15 +173,6 @@ class SheetPartHandler final : public PartTextHandler {
     std::string escaped;
     append_escaped_text(escaped, text);
     pieces().replace_bytes(piece.begin, piece.end, std::move(escaped));
-  }
-
-  // Where attribute `local`'s value sits in the part, for a tag met just now.
-  std::optional<std::pair<std::size_t, std::size_t>> raw_attributes_of(std::string_view raw, std::string_view local) {
-    const std::size_t tag = offset_of(raw);
-    const auto located = raw_attributes(raw);
-    const RawAttribute* attribute = find_raw_attribute(located, local);
-    if (attribute == nullptr) return std::nullopt;
-    return std::make_pair(tag + attribute->value_begin, tag + attribute->value_end);
   }
 
   const SheetRenames& renames_;

@@ -13,6 +13,10 @@ constexpr std::string_view DRAWING_NAMESPACES[] = {
     "http://schemas.openxmlformats.org/drawingml/2006/main",
     "http://purl.oclc.org/ooxml/drawingml/main",
 };
+constexpr std::string_view MATH_NAMESPACES[] = {
+    "http://schemas.openxmlformats.org/officeDocument/2006/math",
+    "http://purl.oclc.org/ooxml/officeDocument/math",
+};
 constexpr std::string_view XML_SPACE = "http://www.w3.org/XML/1998/namespace space";
 
 template <std::size_t N>
@@ -28,7 +32,8 @@ constexpr std::size_t VISIBLE = 0, DELETED = 1, FIELD = 2, KINDS = 3;
 
 class WordPartHandler final : public PartTextHandler {
  public:
-  WordPartHandler(std::string_view xml, std::string_view place) : PartTextHandler(xml), place_(place) {}
+  WordPartHandler(std::string_view xml, std::string_view place, const StyleRenames* renames)
+      : PartTextHandler(xml), place_(place), renames_(renames) {}
 
  private:
   void on_start(const Element& element, const XmlAttributes& attributes, std::string_view raw) override {
@@ -43,6 +48,11 @@ class WordPartHandler final : public PartTextHandler {
       if (local == "instrText") return capture_text(stream(FIELD), "field code", raw, keeps_spaces);
       if (local == "tab") return pieces().add_break(stream(VISIBLE), "\t");
       if (local == "br" || local == "cr") return pieces().add_break(stream(VISIBLE), "\n");
+    }
+    // Equations' runs read on in their paragraph.
+    if (local == "t" && one_of(element.uri, MATH_NAMESPACES) && path().size() >= 2 &&
+        path()[path().size() - 2].local == "r") {
+      return capture_text(stream(VISIBLE), place(), raw);
     }
     // Shapes drawn with DrawingML keep their own paragraphs (SmartArt, charts' titles).
     if (drawing && local == "t") return capture_text(stream(VISIBLE) + KINDS, place(), raw);
@@ -64,6 +74,19 @@ class WordPartHandler final : public PartTextHandler {
       capture_attribute(raw, attributes, "displayText", "content control");
       capture_attribute(raw, attributes, "value", "content control");
     }
+    // Styles: the names the user gave them, and their ids wherever they are used.
+    if (word && (local == "name" || local == "aliases") && parent_is("style")) {
+      capture_attribute(raw, attributes, "val", "style name");
+    }
+    if (word && renames_ != nullptr) {
+      const std::string_view id_attribute = local == "style" ? "styleId" : names_style(local) ? "val" : "";
+      const auto id = id_attribute.empty() ? std::nullopt : attributes.find_local(id_attribute);
+      if (const std::string* renamed = id ? renames_->renamed(*id) : nullptr) {
+        replace_attribute(raw, id_attribute, *renamed);
+      }
+    }
+    // The labels of numbered lists ("Step %1:") are text of their own.
+    if (word && local == "lvlText") capture_attribute(raw, attributes, "val", "list label");
     // Legacy form fields: a text field's default and help texts, and a
     // drop-down's entries (it shows the chosen one, which only its list holds).
     if (word && (local == "helpText" || local == "statusText" || local == "listEntry" ||
@@ -71,9 +94,15 @@ class WordPartHandler final : public PartTextHandler {
       capture_attribute(raw, attributes, "val", "form field");
     }
     // Alternative text of pictures and shapes, DrawingML and VML alike.
+    // The name of a picture is often the file's it was inserted from.
     if (local == "docPr" || local == "cNvPr") {
       capture_attribute(raw, attributes, "descr", "image description");
       capture_attribute(raw, attributes, "title", "image description");
+      capture_attribute(raw, attributes, "name", "image description");
+    }
+    // A table's alternative text.
+    if (word && (local == "tblCaption" || local == "tblDescription")) {
+      capture_attribute(raw, attributes, "val", "image description");
     }
     if (!word && !drawing && (local == "shape" || local == "rect" || local == "imagedata" || local == "group")) {
       capture_attribute(raw, attributes, "alt", "image description");
@@ -105,13 +134,15 @@ class WordPartHandler final : public PartTextHandler {
   std::string place() const { return text_boxes_ > 0 ? "text box" : std::string(place_); }
 
   std::string_view place_;
+  const StyleRenames* renames_;
   std::size_t text_boxes_ = 0;
 };
 
 }  // namespace
 
-core::Result<std::string> rewrite_word_part(std::string_view xml, std::string_view place, TextCleaner& cleaner) {
-  WordPartHandler handler(xml, place);
+core::Result<std::string> rewrite_word_part(std::string_view xml, std::string_view place, TextCleaner& cleaner,
+                                            const StyleRenames* renames) {
+  WordPartHandler handler(xml, place, renames);
   return rewrite_part(xml, handler, cleaner);
 }
 

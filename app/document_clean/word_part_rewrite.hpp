@@ -8,8 +8,8 @@
 // white space. Deleted text of tracked changes and field instructions are
 // scanned as texts of their own, and so is each text box, wherever its
 // shape is anchored. Image descriptions, simple fields' instructions,
-// hyperlink tips and content controls' names are cleaned where they are
-// written. Matches map back to the runs that hold them: a replacement goes
+// hyperlink tips, content controls' names and entries, form fields' texts,
+// style names and list labels are cleaned where they are written. Matches map back to the runs that hold them: a replacement goes
 // into the run where the value starts, the rest of the value is cut from
 // the runs after it, and every run keeps its formatting.
 #pragma once
@@ -17,13 +17,16 @@
 #include <string>
 #include <string_view>
 
+#include "app/document_clean/style_renames.hpp"
 #include "app/document_clean/text_cleaner.hpp"
 #include "quillet/core/result.hpp"
 
 namespace quillet {
 
 // `place` names where findings of the part's own text are counted ("body",
-// "header"). Fails with the XML reader's message.
-core::Result<std::string> rewrite_word_part(std::string_view xml, std::string_view place, TextCleaner& cleaner);
+// "header"); references to renamed styles follow `renames`. Fails with the
+// XML reader's message.
+core::Result<std::string> rewrite_word_part(std::string_view xml, std::string_view place, TextCleaner& cleaner,
+                                            const StyleRenames* renames = nullptr);
 
 }  // namespace quillet

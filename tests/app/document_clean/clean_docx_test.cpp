@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
 
 #include "app/document_clean/blank_thumbnail.hpp"
 #include "app/package/zip_writer.hpp"
@@ -104,6 +107,66 @@ std::string package(const std::vector<std::pair<std::string, std::string>>& item
   for (const auto& [name, content] : items) EXPECT_TRUE(writer->add(name, content, {}).ok());
   auto bytes = writer->finish();
   return bytes.ok() ? *bytes : std::string();
+}
+
+// What python-docx reads as each paragraph's style, and each style's base.
+std::string styles_read_back(const std::filesystem::path& path) {
+  const std::string command =
+      "/usr/bin/python3 -c 'import sys, docx\nd = docx.Document(sys.argv[1])\n"
+      "print([(p.text, p.style.name, p.style.base_style.name if p.style.base_style else None) for p in d.paragraphs])'"
+      " '" + path.string() + "' 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::string out;
+  std::array<char, 256> chunk{};
+  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) out.append(chunk.data(), got);
+  return out;
+}
+
+// Some programs make a style's id from its name: a style named after a
+// value is renamed, and every paragraph, style and list that uses it
+// follows, so the copy keeps its formatting.
+TEST(CleanDocx, StylesNamedAfterAValueAreRenamedWhereverTheyAreUsed) {
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  const std::string style = [&] {
+    std::string out = "<w:styles " + w + "><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+                      "<w:name w:val=\"Normal\"/></w:style>";
+    out += "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"ann@example.com\">"
+           "<w:name w:val=\"ann@example.com\"/><w:basedOn w:val=\"Normal\"/></w:style>";
+    out += "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"Quote2\"><w:name w:val=\"Quote2\"/>"
+           "<w:basedOn w:val=\"ann@example.com\"/></w:style></w:styles>";
+    return out;
+  }();
+  const auto paragraph = [](const std::string& id, const std::string& text) {
+    return "<w:p><w:pPr><w:pStyle w:val=\"" + id + "\"/></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+  };
+  TempDir dir;
+  write_bytes(dir / "styled.docx",
+              package({{"[Content_Types].xml",
+                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Default Extension=\"rels\" "
+                        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Override "
+                        "PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+                        "wordprocessingml.document.main+xml\"/><Override PartName=\"/word/styles.xml\" ContentType="
+                        "\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/></Types>"},
+                       {"_rels/.rels",
+                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                        "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+                       {"word/_rels/document.xml.rels",
+                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                        "relationships/styles\" Target=\"styles.xml\"/></Relationships>"},
+                       {"word/document.xml", "<w:document " + w + "><w:body>" + paragraph("ann@example.com", "one") +
+                                                 paragraph("Quote2", "two") + "</w:body></w:document>"},
+                       {"word/styles.xml", style}}));
+  auto cleaned = clean(dir / "styled.docx");
+  ASSERT_TRUE(cleaned.ok()) << cleaned.error();
+  write_bytes(dir / "copy.docx", cleaned->bytes);
+  EXPECT_EQ(styles_read_back(dir / "copy.docx"),
+            "[('one', '[Masked_Email_1]', 'Normal'), ('two', 'Quote2', '[Masked_Email_1]')]\n");
+  for (const auto& entry : package_entries(cleaned->bytes)) {
+    EXPECT_EQ(entry.content.find("ann@"), std::string::npos) << entry.header.name;
+  }
 }
 
 TEST(CleanDocx, FailuresNameTheirStage) {
