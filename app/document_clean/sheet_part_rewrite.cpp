@@ -1,6 +1,7 @@
 #include "app/document_clean/sheet_part_rewrite.hpp"
 
 #include <optional>
+#include <set>
 
 #include "app/document_clean/header_footer_text.hpp"
 #include "app/document_clean/part_text_handler.hpp"
@@ -23,6 +24,8 @@ struct Cell {
   std::string type;       // the t attribute
   std::optional<TextPiece> formula;
   std::optional<TextPiece> value;
+  std::string shared;          // the index of its shared formula, when it has one
+  bool shared_master = false;  // the cell that holds the shared formula's text
 };
 
 class SheetPartHandler final : public PartTextHandler {
@@ -36,8 +39,15 @@ class SheetPartHandler final : public PartTextHandler {
     if (local == "si" || local == "is" || local == "rPh") ++string_;
     if (local == "t") return capture_text(string_, "cell", raw, !attributes.find("xml:space").has_value());
     if (local == "c") {
-      cell_ = Cell{offset_of(raw), std::string(raw), std::string(attributes.find("t").value_or("")), {}, {}};
+      cell_.emplace();
+      cell_->begin = offset_of(raw);
+      cell_->start_tag = std::string(raw);
+      cell_->type = std::string(attributes.find("t").value_or(""));
       return;
+    }
+    if (cell_ && local == "f" && attributes.find("t") == "shared") {
+      cell_->shared = std::string(attributes.find("si").value_or(""));
+      cell_->shared_master = attributes.find("ref").has_value();
     }
     if (cell_ && (local == "f" || local == "v")) return capture_text(TextPieces::ALONE, "cell", raw);
     if (!header_footer_place(local).empty()) {
@@ -100,7 +110,10 @@ class SheetPartHandler final : public PartTextHandler {
     const bool value_is_text = cell.value && cell.type != "s" && cell.type != "b" && cell.type != "e";
     const bool formula_leaks = cell.formula && !cleaner_.scan(formula).empty();
     const bool value_leaks = value_is_text && !cleaner_.scan(cell.value->text).empty();
-    if (!formula_leaks && !value_leaks) {
+    // A shared formula's other cells take its text from the cell that
+    // holds it; once that cell is a value, they become their values too.
+    const bool orphaned = !cell.shared.empty() && !cell.shared_master && orphaned_formulas_.contains(cell.shared);
+    if (!formula_leaks && !value_leaks && !orphaned) {
       if (cell.formula && formula != cell.formula->text) {
         std::string escaped;
         append_escaped_text(escaped, formula);
@@ -108,11 +121,28 @@ class SheetPartHandler final : public PartTextHandler {
       }
       return;
     }
+    if (cell.shared_master) orphaned_formulas_.insert(cell.shared);
+    if (!formula_leaks && !value_leaks && cell.type != "str") {
+      // A number, boolean or error keeps its kind.
+      std::string body;
+      if (cell.value) {
+        body = "<v>";
+        append_escaped_text(body, cell.value->text);
+        body += "</v>";
+      }
+      return replace_cell(cell, end_tag, cell.type.empty() ? "" : " t=\"" + cell.type + "\"", body);
+    }
     // The cell becomes the text of its cleaned value.
     if (formula_leaks) cleaner_.clean(formula, "formula");
     const std::string value = value_is_text ? cleaner_.clean(cell.value->text, "cell") : std::string();
     std::string escaped;
     append_escaped_text(escaped, value);
+    replace_cell(cell, end_tag, " t=\"inlineStr\"", "<is><t xml:space=\"preserve\">" + escaped + "</t></is>");
+  }
+
+  // Writes the cell anew, with its reference and style, the type attribute
+  // `type` (written whole) and `body` inside.
+  void replace_cell(const Cell& cell, std::string_view end_tag, const std::string& type, const std::string& body) {
     std::string tag = "<c";
     const auto located = raw_attributes(cell.start_tag);
     for (const std::string_view name : {"r", "s"}) {
@@ -121,7 +151,7 @@ class SheetPartHandler final : public PartTextHandler {
                cell.start_tag.substr(attribute->value_begin, attribute->value_end - attribute->value_begin) + "\"";
       }
     }
-    tag += " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + escaped + "</t></is></c>";
+    tag += type + ">" + body + "</c>";
     const std::size_t end = end_tag.empty() ? cell.begin + cell.start_tag.size() : offset_of(end_tag) + end_tag.size();
     pieces().replace_bytes(cell.begin, end, std::move(tag));
   }
@@ -179,6 +209,7 @@ class SheetPartHandler final : public PartTextHandler {
   TextCleaner& cleaner_;
   std::size_t string_ = 0;  // the stream of the open string
   std::optional<Cell> cell_;
+  std::set<std::string, std::less<>> orphaned_formulas_;  // shared formulas whose text went with their cell
 };
 
 class SheetNamesHandler final : public XmlHandler {

@@ -50,6 +50,17 @@ TEST(SheetPartRewrite, CleansCellTextAndKeepsEverythingElse) {
        "<row><c r=\"B1\"><v>4111111111111111</v></c><c r=\"B2\"><v>5551234567</v></c></row>",
        "<row><c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">[Masked_CreditCard_1]</t></is></c>"
        "<c r=\"B2\"><v>5551234567</v></c></row>", 1},
+      {"the cells of a shared formula become values when the cell that holds its text does",
+       "<row><c r=\"A1\" t=\"str\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">B1&amp;\"@example.com\"</f>"
+       "<v>ann@example.com</v></c><c r=\"A2\" t=\"str\"><f t=\"shared\" si=\"0\"/><v>x</v></c>"
+       "<c r=\"A3\" s=\"1\" t=\"e\"><f t=\"shared\" si=\"0\"/><v>#VALUE!</v></c>"
+       "<c r=\"B1\"><f t=\"shared\" ref=\"B1:B2\" si=\"1\">C1*2</f><v>2</v></c>"
+       "<c r=\"B2\"><f t=\"shared\" si=\"1\"/><v>4</v></c></row>",
+       "<row><c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">[Masked_Email_1]</t></is></c>"
+       "<c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">x</t></is></c>"
+       "<c r=\"A3\" s=\"1\" t=\"e\"><v>#VALUE!</v></c>"
+       "<c r=\"B1\"><f t=\"shared\" ref=\"B1:B2\" si=\"1\">C1*2</f><v>2</v></c>"
+       "<c r=\"B2\"><f t=\"shared\" si=\"1\"/><v>4</v></c></row>", 1},
       {"shared-string indexes, booleans and formulas without secrets stay",
        "<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"A2\" t=\"b\"><v>1</v></c><c r=\"A3\"><f>SUM(A1:A2)</f><v>3</v></c></row>",
        "<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"A2\" t=\"b\"><v>1</v></c><c r=\"A3\"><f>SUM(A1:A2)</f><v>3</v></c></row>", 0},
