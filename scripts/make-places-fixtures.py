@@ -276,6 +276,8 @@ BODY = "".join([
     paragraph('<w:r><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office" '
               'id="_x0000_i1026" type="#_x0000_t75" style="width:300pt;height:120pt">'
               f'<v:imagedata xmlns:r="{RELS}" r:id="rIdEmf" o:title=""/></v:shape></w:pict></w:r>'),
+    # HTML that Word reads into the body where the document says so.
+    f'<w:altChunk xmlns:r="{RELS}" r:id="rIdChunk"/>',
     # A numbered paragraph whose label carries text of its own.
     paragraph('<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="90"/></w:numPr></w:pPr>', run("Numbered")),
 ])
@@ -400,7 +402,8 @@ def make_docx():
                   f'<Relationship Id="rIdChart" Type="{RELS}/chart" Target="charts/chart1.xml"/>'
                   f'<Relationship Id="rIdOle" Type="{RELS}/oleObject" Target="embeddings/oleObject1.bin"/>'
                   f'<Relationship Id="rIdOlePicture" Type="{RELS}/image" Target="media/attached.png"/>'
-                  f'<Relationship Id="rIdEmf" Type="{RELS}/image" Target="media/range.emf"/>')
+                  f'<Relationship Id="rIdEmf" Type="{RELS}/image" Target="media/range.emf"/>'
+                  f'<Relationship Id="rIdChunk" Type="{RELS}/aFChunk" Target="chunk.htm"/>')
     insert_before(items, "word/header1.xml", "</w:hdr>", WATERMARK)
     # Abstract numberings come before the numberings that use them.
     edit(items, "word/numbering.xml", lambda text: text.replace("<w:num ", NUMBERING + "<w:num ", 1))
@@ -421,6 +424,7 @@ def make_docx():
                   'ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>'
                   '<Default Extension="bin" ContentType="application/vnd.openxmlformats-officedocument.oleObject"/>'
                   '<Default Extension="emf" ContentType="image/x-emf"/>'
+                  '<Override PartName="/word/chunk.htm" ContentType="text/html"/>'
                   '<Default Extension="xlsx" '
                   'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"/>'
                   '<Override PartName="/docProps/custom.xml" '
@@ -438,6 +442,7 @@ def make_docx():
                ole_package("keys.txt", f"login {value('attached.file')}\r\npassword hunter2\r\n".encode())),
               ("word/media/attached.png", PIXEL),
               ("word/media/range.emf", EMF_PICTURE),
+              ("word/chunk.htm", f"<html><body><p>Chunk {value('html.chunk')}</p></body></html>".encode()),
               ("docProps/custom.xml", CUSTOM_PROPS.encode())]
     return package_bytes(items)
 
@@ -494,6 +499,9 @@ def make_xlsx():
         '<c r="A4"><f>', '<c r="A4" t="str"><f>').replace(
         '"@places.example.com")</f><v></v>', f'"@places.example.com")</f><v>{value("formula.result")}</v>').replace(
         '"@places.example.com")</f><v/>', f'"@places.example.com")</f><v>{value("formula.result")}</v>'))
+    # Text in the legacy drawing of the comment's shape.
+    edit(items, "xl/drawings/commentsDrawing1.vml", lambda text: text.replace(
+        "</ns0:textbox>", f"<div>{value('vml.text')}</div></ns0:textbox>", 1))
     # A text box drawn beside the chart.
     insert_before(items, "xl/drawings/drawing1.xml", "</wsDr>", SHAPE)
     # The people of threaded comments, and a database connection whose

@@ -1,6 +1,7 @@
 #include "app/document_clean/clean_xlsx.hpp"
 
 #include "app/document_clean/embedded_objects.hpp"
+#include "app/document_clean/loose_text_parts.hpp"
 #include "app/document_clean/metafile_text.hpp"
 #include "app/document_clean/package_cleaners.hpp"
 #include "app/document_clean/package_text_parts.hpp"
@@ -116,6 +117,7 @@ core::Result<std::monostate> clean_workbook_package(const ZipArchive& archive, T
     if (EntryRewrite embedded = embedded_package_rewrite(name, cleaner, depth)) return embedded;
     if (EntryRewrite object = embedded_object_rewrite(name, cleaner)) return object;
     if (EntryRewrite picture = metafile_rewrite(name, cleaner)) return picture;
+    if (EntryRewrite loose = loose_text_rewrite(name, cleaner)) return loose;
     return shared_part_rewrite(name, cleaner);
   };
   return rewrite_package(archive, rewrite_for,

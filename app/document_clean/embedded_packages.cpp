@@ -11,7 +11,9 @@ namespace quillet {
 EmbeddedPackage embedded_package(std::string_view name) {
   const bool embedded = name.starts_with("word/embeddings/") || name.starts_with("xl/embeddings/") ||
                         name.starts_with("ppt/embeddings/");
-  if (!embedded) return EmbeddedPackage::None;
+  // A document Word reads into the body (w:altChunk) sits beside the main one.
+  const bool chunk = name.starts_with("word/") && name.find('/', 5) == std::string_view::npos;
+  if (!embedded && !chunk) return EmbeddedPackage::None;
   const std::string extension = lower_case_extension(std::filesystem::path(name));
   if (extension == "docx" || extension == "docm") return EmbeddedPackage::Word;
   if (extension == "xlsx" || extension == "xlsm") return EmbeddedPackage::Workbook;

@@ -12,7 +12,8 @@ namespace quillet {
 enum class EmbeddedPackage { None, Word, Workbook };
 
 // What kind of package an entry of an outer package is, by its folder
-// (word/embeddings/, xl/embeddings/, ppt/embeddings/) and its extension.
+// (word/embeddings/, xl/embeddings/, ppt/embeddings/, or word/ itself for
+// a document read into the body) and its extension.
 EmbeddedPackage embedded_package(std::string_view name);
 
 // A document inside a document inside the one being cleaned is as deep as

@@ -5,6 +5,7 @@
 
 #include "app/document_clean/embedded_objects.hpp"
 #include "app/document_clean/embedded_packages.hpp"
+#include "app/document_clean/loose_text_parts.hpp"
 #include "app/document_clean/metafile_text.hpp"
 #include "app/package/xml_reader.hpp"
 #include "app/package/zip_archive.hpp"
@@ -165,6 +166,14 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
       if (!content.ok()) return core::make_error(content.error());
       const std::size_t found = is_metafile(entry->name) ? blank_metafile_text(*content, scan).findings.size()
                                                          : find_in_embedded_object(*content, scan).size();
+      if (found > 0) leaks.push_back({place, found});
+      continue;
+    }
+    if (const LooseText kind = loose_text_kind(entry->name); kind != LooseText::None) {
+      auto content = archive.read(index);
+      if (!content.ok()) return core::make_error(content.error());
+      std::size_t found = 0;
+      for (const std::string& text : loose_texts(*content, kind)) found += scan(text).size();
       if (found > 0) leaks.push_back({place, found});
       continue;
     }
