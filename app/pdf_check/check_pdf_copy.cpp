@@ -5,6 +5,7 @@
 #include <exception>
 #include <future>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -93,13 +94,14 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
     doc.setSuppressWarnings(true);
     doc.processMemoryFile("copy", bytes.data(), bytes.size());
     const auto places = pdf::place_objects(doc);
+    const std::set<pdf::ObjectId> xfa = pdf::xfa_streams(doc);
     QPDFObjectHandle trailer = doc.getTrailer();
     for (QPDFObjectHandle object : doc.getAllObjects()) {
       const std::string& place = pdf::place_of(places, pdf::object_id(object));
       std::vector<core::Finding> strings;
       if (object.isStream()) {
         scanner.strings(object.getDict(), strings);
-        if (pdf::is_xml_metadata(object)) {
+        if (pdf::is_xml_metadata(object) || xfa.contains(pdf::object_id(object))) {
           found.add(place == pdf::PLACE_BODY ? pdf::PLACE_METADATA : place,
                     scanner.scan(stream_text(object)));
         } else if (is_embedded_file(object)) {

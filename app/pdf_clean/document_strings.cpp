@@ -118,10 +118,11 @@ void clean_object_strings(QPDF& doc, const std::map<ObjectId, std::string>& plac
                           core::Sensitivity sensitivity,
                           std::span<const core::CustomPattern> custom_patterns, FoundText& found) {
   StringCleaner cleaner(sensitivity, custom_patterns);
+  const std::set<ObjectId> xfa = xfa_streams(doc);
   for (QPDFObjectHandle object : doc.getAllObjects()) {
     const std::string& place = place_of(places, object_id(object));
     if (object.isStream()) {
-      if (is_xml_metadata(object)) {
+      if (is_xml_metadata(object) || xfa.contains(object_id(object))) {
         found.add(place == PLACE_BODY ? PLACE_METADATA : place,
                   clean_xml(object, sensitivity, custom_patterns));
       }

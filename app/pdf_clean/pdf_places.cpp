@@ -77,7 +77,10 @@ std::map<ObjectId, std::string> place_objects(QPDF& doc) {
   }
   // Fields before annotations: a widget is its field's.
   QPDFObjectHandle acroform = root.getKey("/AcroForm");
-  if (acroform.isDictionary()) marker.mark(acroform.getKey("/Fields"), PLACE_FORM_FIELDS);
+  if (acroform.isDictionary()) {
+    marker.mark(acroform.getKey("/Fields"), PLACE_FORM_FIELDS);
+    marker.mark(acroform.getKey("/XFA"), PLACE_FORM_FIELDS);
+  }
   for (QPDFObjectHandle page : doc.getAllPages()) {
     QPDFObjectHandle annots = page.getKey("/Annots");
     if (!annots.isArray()) continue;
@@ -97,6 +100,18 @@ std::map<ObjectId, std::string> place_objects(QPDF& doc) {
     for (QPDFObjectHandle item : items) marker.mark(item, PLACE_OUTLINES);
   }
   return places;
+}
+
+std::set<ObjectId> xfa_streams(QPDF& doc) {
+  std::set<ObjectId> streams;
+  QPDFObjectHandle acroform = doc.getRoot().getKey("/AcroForm");
+  if (!acroform.isDictionary()) return streams;
+  QPDFObjectHandle xfa = acroform.getKey("/XFA");
+  std::vector<QPDFObjectHandle> items = xfa.isArray() ? xfa.getArrayAsVector() : std::vector<QPDFObjectHandle>{xfa};
+  for (QPDFObjectHandle& item : items) {
+    if (item.isStream() && item.isIndirect()) streams.insert(object_id(item));
+  }
+  return streams;
 }
 
 const std::string& place_of(const std::map<ObjectId, std::string>& places, ObjectId id) {

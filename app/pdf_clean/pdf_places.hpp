@@ -6,6 +6,7 @@
 #include "app/pdf_clean/qpdf.hpp"
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/pdf_clean/pdf_objects.hpp"
@@ -26,6 +27,11 @@ inline const std::string PLACE_ATTACHMENTS = "attachments";
 // specifications). Pages are never entered. Objects not listed are the
 // body's. Throws qpdf's exceptions.
 std::map<ObjectId, std::string> place_objects(QPDF& doc);
+
+// The streams of a form's XFA description (its template and the values
+// filled in, as XML): a stream, or an array of names and streams, under
+// the form's /XFA. Throws qpdf's exceptions.
+std::set<ObjectId> xfa_streams(QPDF& doc);
 
 // The place of an object: from `places`, else the body.
 const std::string& place_of(const std::map<ObjectId, std::string>& places, ObjectId id);

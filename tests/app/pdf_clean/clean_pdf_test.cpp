@@ -1,7 +1,9 @@
 #include "app/pdf_clean/clean_pdf.hpp"
+#include "app/pdf_check/check_pdf_copy.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -223,6 +225,45 @@ TEST(CleanPdf, EditorsPrivateDataIsDropped) {
   ASSERT_TRUE(result->has_value());
   EXPECT_EQ(all_object_data((*result)->bytes).find("ann@example.com"), std::string::npos);
   EXPECT_EQ(count(all_object_data((*result)->bytes), "D:20240102"), 0u);
+}
+
+// A form described in XFA keeps the values filled in as XML beside its
+// fields: the copy keeps the XML, without the values.
+TEST(CleanPdf, XfaFormValuesAreBlanked) {
+  QPDF pdf;
+  pdf.processFile(fixture("pdf/letter.pdf").string().c_str());
+  QPDFObjectHandle datasets = pdf.makeIndirectObject(QPDFObjectHandle::newStream(
+      &pdf, "<xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\"><xfa:data><form1>"
+            "<contact>ann@example.com</contact></form1></xfa:data></xfa:datasets>"));
+  QPDFObjectHandle acroform = QPDFObjectHandle::parse("<< /Fields [] >>");
+  QPDFObjectHandle xfa = QPDFObjectHandle::newArray();
+  xfa.appendItem(QPDFObjectHandle::newString("datasets"));
+  xfa.appendItem(datasets);
+  acroform.replaceKey("/XFA", xfa);
+  pdf.getRoot().replaceKey("/AcroForm", acroform);
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.write();
+  auto buffer = writer.getBufferSharedPointer();
+  const std::string source(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+  ASSERT_NE(all_object_data(source).find("ann@example.com"), std::string::npos);
+  // The check of a copy reads the XML too.
+  auto unclean = check_pdf_copy(source, MEDIUM, {});
+  ASSERT_TRUE(unclean.ok()) << unclean.error();
+  const auto unclean_form = std::find_if(unclean->begin(), unclean->end(),
+                                         [](const PlaceCount& place) { return place.place == "form fields"; });
+  ASSERT_NE(unclean_form, unclean->end());
+  EXPECT_EQ(unclean_form->count, 1u);
+  auto result = clean_pdf(write_temp("xfa.pdf", source), MEDIUM, {});
+  ASSERT_TRUE(result.ok()) << result.error();
+  ASSERT_TRUE(result->has_value());
+  const std::string copy = all_object_data((*result)->bytes);
+  EXPECT_EQ(copy.find("ann@example.com"), std::string::npos);
+  EXPECT_NE(copy.find("<contact>"), std::string::npos);
+  const auto form = std::find_if((*result)->places.begin(), (*result)->places.end(),
+                                 [](const PlaceCount& place) { return place.place == "form fields"; });
+  ASSERT_NE(form, (*result)->places.end());
+  EXPECT_EQ(form->count, 1u);
 }
 
 TEST(CleanPdf, DocumentWithoutFindingsComesBackByteForByte) {
