@@ -55,7 +55,8 @@ bench: build
 # for FUZZ_SECONDS, keeping what it learns in $(FUZZ_DIR)/corpus.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= regex regex_grammar json_args xml_rewrite xls xlsb ods_content pdf_content font_encoding
+FUZZ_TARGETS ?= regex regex_grammar json_args xml_rewrite xls xlsb ods_content pdf_content font_encoding \
+  metafile_text embedded_object
 # Long campaigns may drop address (FUZZ_SANITIZE=undefined, in another
 # FUZZ_DIR) for several times the executions per second.
 FUZZ_SANITIZE ?= address,undefined

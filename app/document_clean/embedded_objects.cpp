@@ -6,6 +6,8 @@
 #include <span>
 
 #include "app/document_clean/embedded_packages.hpp"
+#include "app/package/xml_reader.hpp"
+#include "app/package/zip_archive.hpp"
 #include "app/spreadsheet/compound_file.hpp"
 #include "app/spreadsheet/sheet_text.hpp"
 #include "app/spreadsheet/xls_reader.hpp"
@@ -75,6 +77,41 @@ std::optional<std::vector<std::string>> compound_file_streams(std::string_view b
   return streams;
 }
 
+// The character data of an XML part, a paragraph a line.
+class XmlText final : public XmlHandler {
+ public:
+  void end_element(std::string_view name, std::string_view) override {
+    if (xml_local_name(name) == "p") read += '\n';
+  }
+  void text(std::string_view data, std::string_view) override { read += data; }
+  std::string read;
+};
+
+void add_unmistakable(std::vector<core::Finding>& out, std::vector<core::Finding> found);
+
+// A package of a kind no cleaner rewrites (a presentation, a drawing, an
+// OpenDocument file): the text of its XML parts, the printable runs of the
+// rest. Nothing when it is no readable package.
+std::optional<std::vector<core::Finding>> find_in_package(std::string_view bytes, const ScanText& scan) {
+  if (!bytes.starts_with("PK\x03\x04")) return std::nullopt;
+  auto archive = ZipArchive::open_bytes(std::string(bytes), MAX_EMBEDDED_PACKAGE_BYTES);
+  if (!archive.ok()) return std::nullopt;
+  std::vector<core::Finding> found;
+  for (std::size_t index = 0; index < archive->entry_count(); ++index) {
+    auto entry = archive->entry(index);
+    auto content = archive->read(index);
+    if (!entry.ok() || !content.ok()) return std::nullopt;
+    XmlText reader;
+    if (entry->name.ends_with(".xml") && read_xml(*content, reader, XmlOptions{.refuse_doctype = true}).ok()) {
+      std::vector<core::Finding> in_text = scan(reader.read);
+      found.insert(found.end(), in_text.begin(), in_text.end());
+    } else {
+      add_unmistakable(found, scan(printable_runs(*content)));
+    }
+  }
+  return found;
+}
+
 void add_unmistakable(std::vector<core::Finding>& out, std::vector<core::Finding> found) {
   for (core::Finding& finding : found) {
     if (unmistakable(finding.type) || finding.type == core::FindingType::CUSTOM) out.push_back(std::move(finding));
@@ -108,6 +145,7 @@ std::vector<core::Finding> find_in_embedded_object(std::string_view bytes, const
       }
     }
   }
+  if (auto in_package = find_in_package(bytes, scan)) return std::move(*in_package);
   if (auto streams = compound_file_streams(bytes, read_already)) {
     for (const std::string& stream : *streams) add_unmistakable(found, scan(printable_runs(stream)));
   } else {

@@ -1,11 +1,13 @@
-// Objects embedded in a document that are not Office packages: OLE objects
-// (oleObject*.bin: a file attached as an icon, an equation, a drawing or a
-// document of another program) and legacy documents (.xls, .doc). No
+// Objects embedded in a document that are not DOCX or XLSX packages: OLE
+// objects (oleObject*.bin: a file attached as an icon, an equation, a
+// drawing or a document of another program), legacy documents (.xls, .doc)
+// and other packages (a presentation, a drawing, an OpenDocument file). No
 // rewriter knows their formats, so their text is read as well as it can be
-// (an Excel 97-2003 workbook's cells; elsewhere the runs of printable
-// characters, 8-bit and UTF-16) and an object in which anything is found is
-// emptied: the document keeps its picture of the object, which no longer
-// opens. Its findings are counted under "embedded object".
+// (an Excel 97-2003 workbook's cells, a package's XML text; elsewhere the
+// runs of printable characters, 8-bit and UTF-16) and an object in which
+// anything is found is emptied: the document keeps its picture of the
+// object, which no longer opens. Its findings are counted under
+// "embedded object".
 #pragma once
 
 #include <functional>
@@ -38,7 +40,7 @@ using ScanText = std::function<std::vector<core::Finding>(std::string_view text)
 std::vector<core::Finding> find_in_embedded_object(std::string_view bytes, const ScanText& scan);
 
 // What an emptied object becomes: a compound file with no stream in it for
-// an OLE object, nothing for any other file.
+// an OLE object, nothing for any other file or package.
 std::string emptied_object(std::string_view bytes);
 
 // The rewrite of an embedded object's entry, or nothing when the entry is

@@ -280,6 +280,9 @@ TEST(CleanFileDocuments, EmbeddedObjectsHoldingValuesAreEmptied) {
       {"word/embeddings/oleObject2.bin", wide},
       {"word/embeddings/Microsoft_Excel_97-2003_Worksheet.xls", read_bytes(fixture("mixed.xls"))},
       {"word/embeddings/notes.txt", "write to dave@example.org"},
+      // A presentation: its XML text, a value split over two runs.
+      {"word/embeddings/Microsoft_PowerPoint_Presentation.pptx",
+       package({{"ppt/slides/slide1.xml", "<sld><p><r><t>eve@</t></r><r><t>example.net</t></r></p></sld>"}})},
       {"word/embeddings/oleObject3.bin", quiet},
   };
   std::vector<std::pair<std::string, std::string>> parts = {
@@ -293,7 +296,8 @@ TEST(CleanFileDocuments, EmbeddedObjectsHoldingValuesAreEmptied) {
   for (const auto& leak : *leaks) leaking.push_back(leak.place);
   EXPECT_EQ(leaking, (std::vector<std::string>{"word/embeddings/oleObject1.bin", "word/embeddings/oleObject2.bin",
                                                "word/embeddings/Microsoft_Excel_97-2003_Worksheet.xls",
-                                               "word/embeddings/notes.txt"}));
+                                               "word/embeddings/notes.txt",
+                                               "word/embeddings/Microsoft_PowerPoint_Presentation.pptx"}));
 
   TempDir dir;
   write_bytes(dir / "attached.docx", source);
@@ -301,7 +305,7 @@ TEST(CleanFileDocuments, EmbeddedObjectsHoldingValuesAreEmptied) {
   ASSERT_TRUE(result.ok()) << result.error();
   ASSERT_EQ(result->places.size(), 1u);
   EXPECT_EQ(result->places[0].place, "embedded object");
-  EXPECT_GE(result->places[0].count, 5u);  // the workbook holds two addresses
+  EXPECT_GE(result->places[0].count, 6u);  // the workbook holds two addresses
   EXPECT_EQ(result->findings_count, result->places[0].count);
 
   const auto entries = testing_documents::package_entries(read_bytes(result->output_path));
@@ -313,7 +317,7 @@ TEST(CleanFileDocuments, EmbeddedObjectsHoldingValuesAreEmptied) {
       continue;
     }
     EXPECT_NE(copy, content);
-    if (name.ends_with(".txt")) {
+    if (!content.starts_with("\xD0\xCF\x11\xE0")) {
       EXPECT_EQ(copy, "");
       continue;
     }
