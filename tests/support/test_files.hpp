@@ -1,11 +1,14 @@
 // Helpers for the file tests: a scratch directory, fixtures, whole-file I/O.
 #pragma once
 
+#include <stdio.h>
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace quillet::testing_files {
@@ -42,6 +45,16 @@ inline std::string read_bytes(const std::filesystem::path& path) {
 
 inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What a shell command prints on its standard output; empty when it can't be started.
+inline std::string command_output(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  if (!pipe) return {};
+  std::string out;
+  std::array<char, 4096> chunk{};
+  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) out.append(chunk.data(), got);
+  return out;
 }
 
 }  // namespace quillet::testing_files

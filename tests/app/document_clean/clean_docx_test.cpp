@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <memory>
 
 #include "app/document_clean/blank_thumbnail.hpp"
 #include "app/package/zip_writer.hpp"
@@ -115,11 +112,7 @@ std::string styles_read_back(const std::filesystem::path& path) {
       "/usr/bin/python3 -c 'import sys, docx\nd = docx.Document(sys.argv[1])\n"
       "print([(p.text, p.style.name, p.style.base_style.name if p.style.base_style else None) for p in d.paragraphs])'"
       " '" + path.string() + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  std::array<char, 256> chunk{};
-  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) out.append(chunk.data(), got);
-  return out;
+  return testing_files::command_output(command);
 }
 
 // Some programs make a style's id from its name: a style named after a

@@ -1,9 +1,6 @@
 // The document cleaners as the clean-file flow reaches them.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 
 #include "app/document_clean/package_check.hpp"
 #include "app/file_clean/clean_file.hpp"
@@ -130,11 +127,7 @@ TEST(CleanFileDocuments, ACopyThatStillLeaksIsNotWritten) {
 std::string picture_identity(const std::filesystem::path& path) {
   const std::string command = "/usr/bin/python3 -c 'import sys\nfrom PIL import Image\nimage = Image.open(sys.argv[1])\n"
                               "print(image.format, *image.size)' '" + path.string() + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  std::array<char, 256> chunk{};
-  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) out.append(chunk.data(), got);
-  return out;
+  return testing_files::command_output(command);
 }
 
 // The picture of the first page Office keeps for previews shows what the
@@ -249,11 +242,7 @@ TEST(CleanFileDocuments, EmbeddedDocumentsAreCleanedWithTheDocument) {
 std::string ole_streams(const std::filesystem::path& path) {
   const std::string command = "/usr/bin/python3 -c 'import sys, olefile\nwith olefile.OleFileIO(sys.argv[1]) as ole:\n"
                               "    print(ole.listdir(streams=True, storages=False))' '" + path.string() + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  std::array<char, 256> chunk{};
-  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) out.append(chunk.data(), got);
-  return out;
+  return testing_files::command_output(command);
 }
 
 std::string utf16(std::string_view ascii) {

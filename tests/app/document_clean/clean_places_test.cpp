@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <memory>
 
 #include "app/file_clean/clean_file.hpp"
 #include "tests/support/test_files.hpp"
@@ -27,11 +24,7 @@ Json read_places(const std::vector<std::filesystem::path>& paths, bool with_pdf)
   std::string command = "/usr/bin/python3 '" + script.string() + "'" + (with_pdf ? "" : " --no-pdf");
   for (const auto& path : paths) command += " '" + path.string() + "'";
   // Warnings on stderr (openpyxl's about a header it can't parse) show in the test's log.
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return nullptr;
-  std::string out;
-  std::array<char, 4096> chunk{};
-  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) out.append(chunk.data(), got);
+  const std::string out = testing_files::command_output(command);
   auto json = parse_json(out);
   return json.ok() ? *json : Json(out);
 }

@@ -2,15 +2,13 @@
 // reading a cleaned copy back with an independent reader.
 #pragma once
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/json/json.hpp"
 #include "app/package/zip_archive.hpp"
+#include "tests/support/test_files.hpp"
 
 namespace quillet::testing_documents {
 
@@ -44,11 +42,7 @@ inline std::string entry_content(const std::vector<Entry>& entries, const std::s
 inline Json read_back(const std::filesystem::path& path) {
   const auto script = std::filesystem::path(__FILE__).parent_path() / "read_back.py";
   const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + path.string() + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return nullptr;
-  std::string out;
-  std::array<char, 4096> chunk{};
-  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) out.append(chunk.data(), got);
+  const std::string out = testing_files::command_output(command);
   auto json = parse_json(out);
   return json.ok() ? *json : Json(out);
 }

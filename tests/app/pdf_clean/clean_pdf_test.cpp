@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,11 +167,16 @@ std::string pages_with_thumbnails(const std::filesystem::path& path) {
       "/usr/bin/python3 -c 'import sys, fitz\ndocument = fitz.open(sys.argv[1])\n"
       "print(sum(document.xref_get_key(page.xref, \"Thumb\")[0] != \"null\" for page in document))' '" +
       path.string() + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  char chunk[256];
-  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe.get())) out.append(chunk, got);
-  return out;
+  return testing_files::command_output(command);
+}
+
+// The document's bytes as qpdf writes them.
+std::string written(QPDF& pdf) {
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.write();
+  auto buffer = writer.getBufferSharedPointer();
+  return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
 
 // A page's thumbnail pictures the page before the boxes: the copy has none.
@@ -189,12 +192,7 @@ TEST(CleanPdf, PageThumbnailsAreDropped) {
     thumb.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
     page.replaceKey("/Thumb", pdf.makeIndirectObject(thumb));
   }
-  QPDFWriter writer(pdf);
-  writer.setOutputMemory();
-  writer.write();
-  auto buffer = writer.getBufferSharedPointer();
-  const auto source = write_temp("thumbs.pdf", std::string(reinterpret_cast<const char*>(buffer->getBuffer()),
-                                                           buffer->getSize()));
+  const auto source = write_temp("thumbs.pdf", written(pdf));
   ASSERT_EQ(pages_with_thumbnails(source), std::to_string(pages.size()) + "\n");
   auto result = clean_pdf(source, MEDIUM, {});
   ASSERT_TRUE(result.ok()) << result.error();
@@ -214,11 +212,7 @@ TEST(CleanPdf, EditorsPrivateDataIsDropped) {
   pdf.getRoot().replaceKey("/PieceInfo", piece);
   QPDFObjectHandle first_page = pdf.getAllPages().front();
   first_page.replaceKey("/PieceInfo", piece.shallowCopy());
-  QPDFWriter writer(pdf);
-  writer.setOutputMemory();
-  writer.write();
-  auto buffer = writer.getBufferSharedPointer();
-  const std::string source(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+  const std::string source = written(pdf);
   ASSERT_NE(all_object_data(source).find("ann@example.com"), std::string::npos);
   auto result = clean_pdf(write_temp("pieces.pdf", source), MEDIUM, {});
   ASSERT_TRUE(result.ok()) << result.error();
@@ -241,11 +235,7 @@ TEST(CleanPdf, XfaFormValuesAreBlanked) {
   xfa.appendItem(datasets);
   acroform.replaceKey("/XFA", xfa);
   pdf.getRoot().replaceKey("/AcroForm", acroform);
-  QPDFWriter writer(pdf);
-  writer.setOutputMemory();
-  writer.write();
-  auto buffer = writer.getBufferSharedPointer();
-  const std::string source(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+  const std::string source = written(pdf);
   ASSERT_NE(all_object_data(source).find("ann@example.com"), std::string::npos);
   // The check of a copy reads the XML too.
   auto unclean = check_pdf_copy(source, MEDIUM, {});

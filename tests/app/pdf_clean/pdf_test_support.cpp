@@ -15,21 +15,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/test_files.hpp"
+
 namespace quillet::pdf::testing {
 namespace {
 
 const std::filesystem::path HERE = std::filesystem::path(__FILE__).parent_path();
 
-std::string run(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return {};
-  std::string out;
-  std::array<char, 4096> chunk{};
-  while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) {
-    out.append(chunk.data(), n);
-  }
-  return out;
-}
+std::string run(const std::string& command) { return quillet::testing_files::command_output(command); }
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
