@@ -212,15 +212,6 @@ class SheetPartHandler final : public PartTextHandler {
   std::set<std::string, std::less<>> orphaned_formulas_;  // shared formulas whose text went with their cell
 };
 
-class SheetNamesHandler final : public XmlHandler {
- public:
-  void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
-    if (xml_local_name(name) != "sheet") return;
-    if (const auto sheet = attributes.find("name")) names.emplace_back(*sheet);
-  }
-  std::vector<std::string> names;
-};
-
 }  // namespace
 
 core::Result<std::string> rewrite_sheet_part(std::string_view xml, const SheetRenames& renames, TextCleaner& cleaner) {
@@ -229,10 +220,7 @@ core::Result<std::string> rewrite_sheet_part(std::string_view xml, const SheetRe
 }
 
 core::Result<std::vector<std::string>> read_sheet_names(std::string_view workbook_xml) {
-  SheetNamesHandler handler;
-  auto read = read_xml(workbook_xml, handler, XmlOptions{.refuse_doctype = true});
-  if (!read.ok()) return core::make_error(read.error());
-  return std::move(handler.names);
+  return xml_attribute_values(workbook_xml, "sheet", "name");
 }
 
 }  // namespace quillet

@@ -7,26 +7,13 @@
 #include "app/text/ascii.hpp"
 
 namespace quillet {
-namespace {
-
-class StyleIds final : public XmlHandler {
- public:
-  void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
-    if (xml_local_name(name) != "style") return;
-    if (const auto id = attributes.find_local("styleId")) ids.emplace_back(*id);
-  }
-  std::vector<std::string> ids;
-};
-
-}  // namespace
 
 core::Result<std::monostate> StyleRenames::add_styles(std::string_view styles_xml, TextCleaner& cleaner) {
-  StyleIds reader;
-  auto read = read_xml(styles_xml, reader, XmlOptions{.refuse_doctype = true});
-  if (!read.ok()) return core::make_error(read.error());
-  std::set<std::string, std::less<>> taken(reader.ids.begin(), reader.ids.end());
+  auto ids = xml_attribute_values(styles_xml, "style", "styleId");
+  if (!ids.ok()) return core::make_error(ids.error());
+  std::set<std::string, std::less<>> taken(ids->begin(), ids->end());
   for (const auto& [old_id, new_id] : renamed_) taken.insert(new_id);
-  for (const std::string& id : reader.ids) {
+  for (const std::string& id : *ids) {
     if (renamed_.contains(id) || cleaner.scan(id).empty()) continue;
     std::string base;
     for (const char c : cleaner.clean(id, "style name")) {

@@ -125,4 +125,30 @@ std::string_view xml_local_name(std::string_view name) {
   return at == std::string_view::npos ? name : name.substr(at + 1);
 }
 
+namespace {
+
+class AttributeValues final : public XmlHandler {
+ public:
+  AttributeValues(std::string_view element, std::string_view attribute) : element_(element), attribute_(attribute) {}
+  void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
+    if (xml_local_name(name) != element_) return;
+    if (const auto value = attributes.find_local(attribute_)) values.emplace_back(*value);
+  }
+  std::vector<std::string> values;
+
+ private:
+  std::string_view element_;
+  std::string_view attribute_;
+};
+
+}  // namespace
+
+core::Result<std::vector<std::string>> xml_attribute_values(std::string_view bytes, std::string_view element,
+                                                            std::string_view attribute) {
+  AttributeValues reader(element, attribute);
+  auto read = read_xml(bytes, reader, XmlOptions{.refuse_doctype = true});
+  if (!read.ok()) return make_error(read.error());
+  return std::move(reader.values);
+}
+
 }  // namespace quillet

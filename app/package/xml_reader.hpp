@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "quillet/core/result.hpp"
 
@@ -81,6 +82,11 @@ struct XmlOptions {
 
 // Reads the whole document, calling `handler` for each event in order.
 core::Result<std::monostate> read_xml(std::string_view bytes, XmlHandler& handler, XmlOptions options = {});
+
+// The values of attribute `attribute` of every element named `element`
+// (both by local name), in document order; document types refused.
+core::Result<std::vector<std::string>> xml_attribute_values(std::string_view bytes, std::string_view element,
+                                                            std::string_view attribute);
 
 // The local part of a name: after the namespace separator when namespaces
 // are processed, else after the first ":" (the whole name when there is none).
