@@ -199,6 +199,12 @@ std::string_view separator(const Run& before, const Run& after) {
   return "\n";
 }
 
+// The UTF-16LE code unit at `at`.
+char32_t unit16(std::string_view bytes, std::size_t at) {
+  return static_cast<char32_t>(static_cast<unsigned char>(bytes[at])) |
+         (static_cast<char32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8);
+}
+
 JoinedText join(std::string_view bytes, const std::vector<Run>& runs) {
   JoinedText joined;
   const auto add = [&joined](std::string_view text, JoinedText::Source source) {
@@ -215,10 +221,10 @@ JoinedText join(std::string_view bytes, const std::vector<Run>& runs) {
       if (!run.wide) {
         append_utf8(character, static_cast<unsigned char>(bytes[at]));  // read as Latin-1
       } else {
-        char32_t code = static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+        char32_t code = unit16(bytes, at);
         size = 2;
         if (code >= 0xD800 && code < 0xDC00 && unit + 1 < run.units) {
-          const char32_t low = static_cast<unsigned char>(bytes[at + 2]) | (static_cast<unsigned char>(bytes[at + 3]) << 8);
+          const char32_t low = unit16(bytes, at + 2);
           if (low >= 0xDC00 && low < 0xE000) {
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             size = 4;
