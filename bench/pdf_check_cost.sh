@@ -5,6 +5,10 @@
 # reportlab pages, and the 200-page generated report. The inputs are made
 # here, not kept in the tree; a manual that is not installed is left out.
 #
+# check_ms is the check of a copy on its own; added_ms what it adds to the
+# clean in the flow, where a source returned unchanged has had its pages read
+# beside the clean.
+#
 # Usage: bench/pdf_check_cost.sh [build directory]   (needs pdf_clean_bench)
 set -eu
 
@@ -57,12 +61,13 @@ set -- "$@" "$WORK/reportlab.pdf"
 /usr/bin/python3 "$HERE/pdf_make_document.py" "$WORK/generated-200.pdf" "$WORK/generated-200.matches"
 set -- "$@" "$WORK/generated-200.pdf"
 
-printf '%-34s %6s %10s %10s %7s\n' document pages clean_ms check_ms added
+printf '%-34s %6s %10s %10s %10s %7s\n' document pages clean_ms check_ms added_ms added
 for pdf in "$@"; do
   pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
   "$BENCH" "$pdf" "$WORK/copy.pdf" 5 >"$WORK/figures"
   clean=$(awk '/^best_ms/ {print $2}' "$WORK/figures")
-  check=$(awk '/^check_ms/ {print $2}' "$WORK/figures")
+  check=$(awk '/^check_alone_ms/ {print $2}' "$WORK/figures")
+  added_ms=$(awk '/^check_added_ms/ {print $2}' "$WORK/figures")
   added=$(awk '/^check_added_percent/ {print $2}' "$WORK/figures")
-  printf '%-34s %6s %10s %10s %6s%%\n' "$(basename "$pdf")" "$pages" "$clean" "$check" "$added"
+  printf '%-34s %6s %10s %10s %10s %6s%%\n' "$(basename "$pdf")" "$pages" "$clean" "$check" "$added_ms" "$added"
 done

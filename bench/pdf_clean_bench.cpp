@@ -1,6 +1,7 @@
 // Times clean_pdf on one file: loading, walking every page, rewriting and
-// serialising, as the file cleaning flow runs it; then check_pdf_copy on
-// the copy, and what the check adds to the clean. Prints figures only.
+// serialising; then check_pdf_copy on the copy alone, and the two together
+// as the file cleaning flow runs them, which gives what the check adds to
+// the clean. Prints figures only.
 //
 // usage: pdf_clean_bench IN.pdf [OUT.pdf] [REPETITIONS]
 #include <algorithm>
@@ -50,6 +51,25 @@ int main(int argc, char** argv) {
     for (const auto& place : *left) remaining += place.count;
     if (i == 0 || ms < check_ms) check_ms = ms;
   }
+  // The clean and the check as the file cleaning flow runs them: the
+  // source's pages are read beside the clean, and the check takes that text
+  // when the copy is the source unchanged.
+  double flow_ms = 0;
+  for (int i = 0; i < repetitions; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    auto source_text = quillet::start_reading_source_pages(argv[1]);
+    auto result = quillet::clean_pdf(argv[1], 50, {});
+    if (!result.ok() || !result->has_value()) return 1;
+    if (source_text != nullptr && source_text->bytes() != (*result)->bytes) source_text.reset();
+    const auto left = quillet::check_pdf_copy((*result)->bytes, 50, {}, source_text.get());
+    if (!left.ok()) {
+      std::fprintf(stderr, "check_pdf_copy: %s\n", left.error().c_str());
+      return 1;
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (i == 0 || ms < flow_ms) flow_ms = ms;
+  }
   // The check's largest share, poppler's page text, in one child and shared
   // between children as the check runs it.
   auto page_text_ms = [&](unsigned workers) {
@@ -72,8 +92,10 @@ int main(int argc, char** argv) {
   for (const auto& place : cleaned.places) {
     std::printf("place %s %llu\n", place.place.c_str(), static_cast<unsigned long long>(place.count));
   }
-  std::printf("check_ms %.1f\ncheck_added_percent %.0f\nremaining_after_check %zu\n", check_ms,
-              best_ms > 0 ? 100 * check_ms / best_ms : 0, remaining);
+  const double added_ms = std::max(0.0, flow_ms - best_ms);
+  std::printf("check_alone_ms %.1f\nclean_and_check_ms %.1f\ncheck_added_ms %.1f\ncheck_added_percent %.0f\n"
+              "remaining_after_check %zu\n",
+              check_ms, flow_ms, added_ms, best_ms > 0 ? 100 * added_ms / best_ms : 0, remaining);
   std::printf("page_text_one_child_ms %.1f\npage_text_shared_ms %.1f\nprocessors %u\n", one_child_ms, shared_ms,
               std::thread::hardware_concurrency());
   return 0;

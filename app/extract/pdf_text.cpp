@@ -1,41 +1,27 @@
 #include "app/extract/pdf_text.hpp"
 
+#include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
-#include <ErrorCodes.h>
-#include <GlobalParams.h>
-#include <PDFDoc.h>
-#include <TextOutputDev.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <exception>
-#include <memory>
-#include <mutex>
-#include <new>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/extract/repeat_decode_stream.hpp"
 #include "app/io/file_io.hpp"
-#include "app/text/utf8.hpp"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLET_HAS_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef QUILLET_HAS_ADDRESS_SANITIZER
-#define QUILLET_HAS_ADDRESS_SANITIZER 0
-#endif
+extern char** environ;
 
 namespace quillet {
 namespace {
@@ -43,50 +29,7 @@ namespace {
 using core::make_error;
 using Clock = std::chrono::steady_clock;
 
-// poppler prints its complaints about damaged files to stderr; the
-// program keeps no log, and the caller gets our own message instead.
-void ignore_message(ErrorCategory, Goffset, const char*) {}
-
-void append_text(void* text, const char* bytes, int size) {
-  if (size > 0) static_cast<std::string*>(text)->append(bytes, static_cast<std::size_t>(size));
-}
-
-// The text of pages [first, last) of `parts` equal ranges, part `part`;
-// each page after the document's first starts with a line feed, so the
-// parts' texts put together are the document's text.
-core::Result<std::string> poppler_text(std::string_view bytes, PdfTextOrder order, unsigned part, unsigned parts) {
-  try {
-    setErrorCallback(ignore_message);
-    auto streams = std::make_shared<DecodedStreams>();
-    PDFDoc document(new RepeatDecodeStream(bytes.data(), 0, static_cast<Goffset>(bytes.size()), Object(objNull),
-                                           streams));
-    // Pages of a locked document must not be touched.
-    if (!document.isOk()) {
-      return make_error(document.getErrorCode() == errEncrypted ? "the document is encrypted"
-                                                                 : "not a PDF document or damaged");
-    }
-    // poppler decrypts a stream after taking its bytes from the document
-    // stream, so decoded bytes are kept only when there is nothing to decrypt.
-    streams->keeping = !document.isEncrypted();
-    std::string text;
-    const auto pages = static_cast<long long>(document.getNumPages());
-    const auto first = static_cast<int>(pages * part / parts);
-    const auto last = static_cast<int>(pages * (part + 1) / parts);
-    for (int index = first; index < last; ++index) {
-      if (index > 0) text += '\n';
-      if (document.getPage(index + 1) == nullptr) continue;
-      TextOutputDev device(append_text, &text, order == PdfTextOrder::Layout, 0, order == PdfTextOrder::Content,
-                           false);
-      if (!device.isOk()) return make_error("not a PDF document or damaged");
-      document.displayPage(&device, index + 1, 72, 72, 0, false, false, false);
-    }
-    return is_valid_utf8(text) ? std::move(text) : to_utf8_lossy(text);
-  } catch (const std::bad_alloc&) {
-    return make_error("out of memory");
-  } catch (const std::exception& error) {
-    return make_error(error.what());
-  }
-}
+constexpr const char* READER_NAME = "quillet-pdf-text";
 
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -99,46 +42,71 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// This process's address space in bytes, from /proc/self/statm; 0 when it
-// can't be read. Only system calls: it runs in a child just forked.
-std::uint64_t address_space_bytes() {
-  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  char buffer[64];
-  const ssize_t got = ::read(fd, buffer, sizeof buffer);
-  ::close(fd);
-  std::uint64_t pages = 0;
-  for (ssize_t i = 0; i < got && buffer[i] >= '0' && buffer[i] <= '9'; ++i) {
-    pages = pages * 10 + static_cast<std::uint64_t>(buffer[i] - '0');
+// The reader beside this program's executable (the build tree), else where
+// the package installs it; empty when neither is there.
+std::string find_reader() {
+  char self[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return {};
+  const std::filesystem::path directory = std::filesystem::path(std::string(self, static_cast<std::size_t>(length))).parent_path();
+  for (const std::filesystem::path& candidate :
+       {directory / READER_NAME, directory.parent_path() / "libexec" / "quillet" / READER_NAME}) {
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
   }
-  const long page_size = ::sysconf(_SC_PAGESIZE);
-  return pages * static_cast<std::uint64_t>(page_size > 0 ? page_size : 4096);
+  return {};
 }
 
-// The child: limits first, then poppler; the answer is one status byte
-// ('T' text, 'E' error message) and the bytes.
-[[noreturn]] void run_child(int out, std::string_view bytes, const PdfTextLimits& limits, unsigned part,
-                            unsigned parts) {
-  // The limit is on what poppler adds: the child starts with its parent's
-  // address space, which in the window (WebKit, GTK) is larger than the
-  // limit itself.
-  const rlim_t allowed = static_cast<rlim_t>(address_space_bytes() + limits.memory_bytes);
-  const rlimit memory{allowed, allowed};
-  const auto seconds = static_cast<rlim_t>(limits.time.count());
-  const rlimit cpu{seconds, seconds};
-  // AddressSanitizer reserves terabytes of address space for its shadow
-  // memory, so under it an address-space limit would stop every child.
-#if !defined(__SANITIZE_ADDRESS__) && !QUILLET_HAS_ADDRESS_SANITIZER
-  ::setrlimit(RLIMIT_AS, &memory);
-#else
-  (void)memory;
-#endif
-  ::setrlimit(RLIMIT_CPU, &cpu);
-  auto text = poppler_text(bytes, limits.order, part, parts);
-  const char status = text.ok() ? 'T' : 'E';
-  const std::string& body = text.ok() ? *text : text.error();
-  const bool sent = write_all(out, &status, 1) && write_all(out, body.data(), body.size());
-  ::_exit(sent ? 0 : 1);
+const std::string& reader_path() {
+  static const std::string path = find_reader();
+  return path;
+}
+
+// The document in a memory file that every reader maps as its input.
+core::Result<int> document_file(std::string_view bytes) {
+  const int fd = ::memfd_create("quillet-pdf", MFD_CLOEXEC);
+  if (fd < 0) return make_error(os_error_text(errno));
+  if (!write_all(fd, bytes.data(), bytes.size())) {
+    const int error = errno;
+    ::close(fd);
+    return make_error(os_error_text(error));
+  }
+  return fd;
+}
+
+// Starts one reader of part `part` of `parts`, its input `document` and its
+// answer into `out`; the process id, or the error of starting it.
+core::Result<pid_t> start_reader(int document, int out, const PdfTextLimits& limits, unsigned part,
+                                 unsigned parts) {
+  std::vector<std::string> arguments{reader_path(), limits.order == PdfTextOrder::Layout ? "layout" : "content",
+                                     std::to_string(part), std::to_string(parts),
+                                     std::to_string(limits.memory_bytes), std::to_string(limits.time.count())};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_adddup2(&actions, document, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // The reader gets the signals a limit sends, whatever this program blocks
+  // or ignores.
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXCPU);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  const int error = ::posix_spawn(&pid, reader_path().c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return make_error(os_error_text(error));
+  return pid;
 }
 
 std::string mib(std::uint64_t bytes) {
@@ -187,41 +155,36 @@ core::Result<std::string> extract_pdf_text(const std::filesystem::path& path, co
   return extract_pdf_text_from_bytes(*bytes, limits);
 }
 
-core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits,
-                                                      const std::function<void()>& started) {
-  // poppler's settings (its encoding and character tables, read from disk)
-  // are made once here and inherited by every child, rather than in each.
-  // Only the children use poppler.
-  static std::once_flag poppler_settings;
-  std::call_once(poppler_settings, [] {
-    if (!globalParams) globalParams = std::make_unique<GlobalParams>();
-  });
+namespace {
+
+// The children's text; `stop`, when it is a descriptor, ends the reading
+// (and the children) as soon as it becomes readable.
+core::Result<std::string> read_pages(std::string_view bytes, const PdfTextLimits& limits, int stop) {
   const unsigned parts = worker_count(bytes, limits);
   std::vector<Child> children(parts);
   std::optional<std::string> stopped;
+  if (reader_path().empty()) {
+    stopped = std::string("its reader ") + READER_NAME + " is not installed beside the program";
+  }
+  const auto document = stopped ? core::Result<int>(-1) : document_file(bytes);
+  if (!document.ok()) stopped = document.error();
   for (unsigned part = 0; part < parts && !stopped; ++part) {
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
       stopped = os_error_text(errno);
       break;
     }
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-      stopped = os_error_text(errno);
+    const auto pid = start_reader(*document, pipe_ends[1], limits, part, parts);
+    ::close(pipe_ends[1]);
+    if (!pid.ok()) {
+      stopped = pid.error();
       ::close(pipe_ends[0]);
-      ::close(pipe_ends[1]);
       break;
     }
-    if (pid == 0) {
-      ::close(pipe_ends[0]);
-      run_child(pipe_ends[1], bytes, limits, part, parts);
-    }
-    ::close(pipe_ends[1]);
-    children[part].pid = pid;
+    children[part].pid = *pid;
     children[part].in = pipe_ends[0];
   }
-
-  if (started) started();
+  if (document.ok() && *document >= 0) ::close(*document);
 
   // Read the answers until every child closes its end, the deadline passes
   // or the text grows past its limit.
@@ -237,6 +200,7 @@ core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, co
       waiting.push_back(&child);
     }
     if (waits.empty()) break;
+    if (stop >= 0) waits.push_back({stop, POLLIN, 0});
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
       stopped = "reading its text took longer than " + std::to_string(limits.time.count()) + " s";
@@ -244,7 +208,11 @@ core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, co
     }
     const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(std::min<long long>(left, INT_MAX)));
     if (ready <= 0) continue;
-    for (std::size_t index = 0; index < waits.size() && !stopped; ++index) {
+    if (stop >= 0 && waits.back().revents != 0) {
+      stopped = "its reading was stopped";
+      break;
+    }
+    for (std::size_t index = 0; index < waiting.size() && !stopped; ++index) {
       if (waits[index].revents == 0) continue;
       Child& child = *waiting[index];
       const ssize_t got = ::read(child.in, chunk, sizeof chunk);
@@ -277,6 +245,38 @@ core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, co
     if (auto failure = failure_of(child, limits)) return make_error(*failure);
     text.append(child.answer, 1, std::string::npos);
   }
+  return text;
+}
+
+}  // namespace
+
+core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits) {
+  return read_pages(bytes, limits, -1);
+}
+
+PdfTextReading::PdfTextReading(std::string bytes, const PdfTextLimits& limits)
+    : bytes_(std::move(bytes)), stop_(::eventfd(0, EFD_CLOEXEC)) {
+  if (stop_ < 0) {
+    text_ = make_error(os_error_text(errno));
+    return;
+  }
+  reader_ = std::jthread([this, limits] { text_ = read_pages(bytes_, limits, stop_); });
+}
+
+PdfTextReading::~PdfTextReading() {
+  if (reader_.joinable()) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t put = ::write(stop_, &one, sizeof one);
+    reader_.join();
+  }
+  if (stop_ >= 0) ::close(stop_);
+}
+
+core::Result<std::string> PdfTextReading::text() {
+  if (reader_.joinable()) reader_.join();
+  if (!text_) return make_error("its text was already taken");
+  core::Result<std::string> text = std::move(*text_);
+  text_.reset();
   return text;
 }
 

@@ -1,20 +1,24 @@
-// The plain text of a whole PDF document: the one place that talks to
-// poppler. Pages are joined by line feeds.
+// The plain text of a whole PDF document, from poppler. Pages are joined by
+// line feeds.
 //
-// poppler runs in child processes held to a memory limit, a CPU limit and
-// a wall-clock timeout: an image bomb or a damaged file can cost it
-// gigabytes and minutes, and it must cost the program neither. A long
-// document's pages are shared out in ranges between up to `workers`
-// children that run at once, each loading the document itself; the text is
-// the same as one child's.
+// poppler runs in its own processes (quillet-pdf-text, found beside the
+// program's executable or in ../libexec/quillet) held to a memory limit, a
+// CPU limit and a wall-clock timeout: an image bomb or a damaged file can
+// cost it gigabytes and minutes, and it must cost the program neither. A
+// new process rather than a fork of this one: a fork would share this
+// process's memory copy-on-write, and both would pay a page fault for every
+// page either writes while the reading runs. A long document's pages are
+// shared out in ranges between up to `workers` readers that run at once,
+// each loading the document itself; the text is the same as one reader's.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "quillet/core/result.hpp"
 
@@ -43,12 +47,30 @@ unsigned pdf_text_workers_per_processor();
 // longer than 30 s").
 core::Result<std::string> extract_pdf_text(const std::filesystem::path& path, const PdfTextLimits& limits = {});
 
-// The same from a document held in memory. `started` is called once every
-// child has been started (or starting them failed), before their answers
-// are read: a caller that reads the pages beside other work of its own
-// starts that work only then, so that no thread of ours is in the middle of
-// an allocation while a child is forked.
-core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits = {},
-                                                      const std::function<void()>& started = {});
+// The same from a document held in memory.
+core::Result<std::string> extract_pdf_text_from_bytes(std::string_view bytes, const PdfTextLimits& limits = {});
+
+// The same read in the background: the children start in the constructor,
+// and `text()` waits for their answer. A reading whose answer is not
+// wanted any more is stopped by destroying it, which ends its children at
+// once. The bytes are kept, so that a caller can tell whether the text is
+// that of a document it holds.
+class PdfTextReading {
+ public:
+  PdfTextReading(std::string bytes, const PdfTextLimits& limits);
+  ~PdfTextReading();
+  PdfTextReading(const PdfTextReading&) = delete;
+  PdfTextReading& operator=(const PdfTextReading&) = delete;
+
+  const std::string& bytes() const { return bytes_; }
+  // The answer extract_pdf_text_from_bytes would give; only once.
+  core::Result<std::string> text();
+
+ private:
+  std::string bytes_;
+  int stop_ = -1;  // an eventfd: written to stop the reading
+  std::optional<core::Result<std::string>> text_;
+  std::jthread reader_;
+};
 
 }  // namespace quillet

@@ -37,6 +37,7 @@ FileCleaners available_cleaners() {
   cleaners.xlsx_check = find_package_leaks_in_file;
   cleaners.pdf = redact_pdf;
   cleaners.pdf_check = check_pdf_copy;
+  cleaners.pdf_read_ahead = start_reading_source_pages;
   return cleaners;
 }
 

@@ -27,6 +27,8 @@ struct Cleaned {
   // `file`, until committed; the check then reads it back from here.
   std::unique_ptr<ReplacingFile> written = nullptr;
   const FileCopyCheck* file_check = nullptr;
+  // A PDF's pages as read beside its clean, for a copy that is the source.
+  std::unique_ptr<PdfTextReading> source_text = nullptr;
 };
 
 // "2 leaks could not be removed (1 in word/footnotes.xml, 1 in xl/comments1.xml)".
@@ -49,7 +51,7 @@ core::Result<std::monostate> check_copy(const Cleaned& cleaned, core::Sensitivit
   if (cleaned.written != nullptr && cleaned.file_check != nullptr && *cleaned.file_check) {
     leaks = (*cleaned.file_check)(cleaned.written->temporary_path(), sensitivity, custom_patterns);
   } else if (cleaned.written == nullptr && cleaned.check != nullptr && *cleaned.check) {
-    leaks = (*cleaned.check)(cleaned.file.bytes, sensitivity, custom_patterns);
+    leaks = (*cleaned.check)(cleaned.file.bytes, sensitivity, custom_patterns, cleaned.source_text.get());
   } else {
     return std::monostate{};
   }
@@ -118,13 +120,25 @@ core::Result<Cleaned> clean_by_extension(const std::filesystem::path& path, core
   const std::string extension = lower_case_extension(path);
   if (extension == "pdf") {
     if (cleaners.pdf) {
+      // The check's slowest step, reading the pages, starts now on the
+      // source: a document in which nothing is found comes back as it was,
+      // and its check then has its text when the clean ends.
+      std::unique_ptr<PdfTextReading> source_text =
+          cleaners.pdf_check && cleaners.pdf_read_ahead ? cleaners.pdf_read_ahead(path) : nullptr;
       auto pdf = cleaners.pdf(path, sensitivity, custom_patterns);
       // A bomb is refused outright: the text route would inflate the same
       // streams until its own limits stop it.
       if (!pdf.ok() && pdf.error().starts_with(REFUSED_PDF_PREFIX)) return make_error(pdf.error());
       // An encrypted or unrewritable document falls back to its text; the
       // redactor's error is not shown.
-      if (pdf.ok() && pdf->has_value()) return Cleaned{std::move(**pdf), "pdf", true, &cleaners.pdf_check};
+      if (pdf.ok() && pdf->has_value()) {
+        // A changed copy is read by the check itself; the reading of the
+        // source stops here rather than compete with it.
+        if (source_text != nullptr && source_text->bytes() != (*pdf)->bytes) source_text.reset();
+        Cleaned cleaned{std::move(**pdf), "pdf", true, &cleaners.pdf_check};
+        cleaned.source_text = std::move(source_text);
+        return cleaned;
+      }
     }
     if (progress_cancelled()) return make_error(std::string(CANCELLED_MESSAGE));
     return clean_as_text(path, extension, sensitivity, mode, custom_patterns);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/document_clean/cleaned_document.hpp"
+#include "app/extract/pdf_text.hpp"
 #include "app/io/byte_sink.hpp"
 #include "quillet/core/result.hpp"
 #include "quillet/core/types.hpp"
@@ -45,8 +47,12 @@ using PdfCleaner = std::function<core::Result<std::optional<CleanedFile>>(
 // read back on a path independent of the cleaner and scanned. It answers
 // the leaks it found by place (a part's name, a page); an empty list means
 // the copy is clean. It fails when the copy can't be read back.
+//
+// A PDF's check may also be handed the reading of its source's pages that
+// `pdf_read_ahead` started beside the clean.
 using CopyCheck = std::function<core::Result<std::vector<PlaceCount>>(
-    std::string_view bytes, core::Sensitivity, std::span<const core::CustomPattern>)>;
+    std::string_view bytes, core::Sensitivity, std::span<const core::CustomPattern>, PdfTextReading* source_text)>;
+using PdfReadAhead = std::function<std::unique_ptr<PdfTextReading>(const std::filesystem::path&)>;
 
 // The same check for a copy written to a file (a package, read back one part
 // at a time).
@@ -62,6 +68,7 @@ struct FileCleaners {
   FileCopyCheck xlsx_check;
   PdfCleaner pdf;
   CopyCheck pdf_check;
+  PdfReadAhead pdf_read_ahead;  // empty: the check reads the copy's pages itself
 };
 
 // The cleaners this build has.

@@ -3,13 +3,13 @@
 #include "app/pdf_clean/qpdf.hpp"
 
 #include <exception>
-#include <future>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "app/extract/pdf_text.hpp"
+#include "app/io/file_io.hpp"
 #include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/document_strings.hpp"
 #include "app/pdf_clean/found_text.hpp"
@@ -69,25 +69,38 @@ bool is_embedded_file(QPDFObjectHandle stream) {
 
 }  // namespace
 
+PdfTextLimits check_page_text_limits() {
+  return PdfTextLimits{.workers = pdf_text_workers_per_processor(), .order = PdfTextOrder::Content};
+}
+
+std::unique_ptr<PdfTextReading> start_reading_source_pages(const std::filesystem::path& path) {
+  constexpr std::uint64_t MAX_READ_AHEAD_BYTES = std::uint64_t{32} << 20;
+  const unsigned free_processors = pdf_text_workers_per_processor() - 1;
+  if (free_processors == 0) return nullptr;
+  auto bytes = read_file_bytes(path, MAX_READ_AHEAD_BYTES);
+  if (!bytes.ok()) return nullptr;  // the clean reports what is wrong with the file
+  PdfTextLimits limits = check_page_text_limits();
+  limits.workers = free_processors;
+  return std::make_unique<PdfTextReading>(std::move(bytes).value(), limits);
+}
+
 core::Result<std::vector<PlaceCount>> check_pdf_copy(
     std::string_view bytes, core::Sensitivity sensitivity,
-    std::span<const core::CustomPattern> custom_patterns) {
+    std::span<const core::CustomPattern> custom_patterns, PdfTextReading* source_text) {
   const Scanner scanner(sensitivity, custom_patterns);
   FoundText found;
 
-  // What a reader copies from the pages, annotation appearances included.
-  // poppler reads the pages in child processes, even for a small copy (it
-  // builds every font again on each page), while this thread walks the
-  // object graph; content order finds the same words as the page's layout
-  // at a lower cost.
+  // What a reader copies from the pages, annotation appearances included,
+  // read by poppler's processes while this thread walks the object graph;
+  // content order finds the same words as the page's layout at a lower
+  // cost. A copy that is its source byte for byte (nothing was found to
+  // take out) has had its pages read while it was being cleaned.
+  const bool read_already = source_text != nullptr && source_text->bytes() == bytes;
   std::optional<core::Result<std::string>> page_text;
-  std::promise<void> children_started;
   // A jthread: an early return below still waits for the reader.
   std::jthread page_reader([&] {
-    const PdfTextLimits limits{.workers = pdf_text_workers_per_processor(), .order = PdfTextOrder::Content};
-    page_text = extract_pdf_text_from_bytes(bytes, limits, [&children_started] { children_started.set_value(); });
+    page_text = read_already ? source_text->text() : extract_pdf_text_from_bytes(bytes, check_page_text_limits());
   });
-  children_started.get_future().wait();
 
   try {
     QPDF doc;

@@ -19,6 +19,11 @@ for file in usr/bin/quillet usr/share/applications/quillet.desktop \
   [[ -e "$scratch/root/$file" ]] || fail "missing $file"
 done
 [[ -x "$scratch/root/usr/bin/quillet" ]] || fail "quillet is not executable"
+# The PDF text reader the program starts, where it looks for it beside /usr/bin.
+reader="$scratch/root/usr/libexec/quillet/quillet-pdf-text"
+[[ -x "$reader" ]] || fail "missing usr/libexec/quillet/quillet-pdf-text"
+answer=$("$reader" content 0 1 1073741824 30 < "$(dirname "$0")/../fixtures/letter.pdf")
+[[ "$answer" == T*@* ]] || fail "the installed PDF text reader does not read a letter: ${answer:0:80}"
 
 desktop="$scratch/root/usr/share/applications/quillet.desktop"
 grep -qx 'Name=quillet' "$desktop" || fail "desktop entry: Name"
@@ -33,7 +38,7 @@ appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/dev.quillet.des
 man -l "$scratch/root/usr/share/man/man1/quillet.1" >/dev/null 2>&1 || fail "the man page does not format"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libgtk-3-0 libwebkit2gtk-4.1-0 libre2-9 libicu72 libcurl4 libbrotli1 "libayatana-appindicator3-1 | libappindicator3-1" libx11-6 libxtst6; do
+for library in libgtk-3-0 libwebkit2gtk-4.1-0 libpoppler126 libre2-9 libicu72 libcurl4 libbrotli1 "libayatana-appindicator3-1 | libappindicator3-1" libx11-6 libxtst6; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Version) == 0.1.1 ]] || fail "version"

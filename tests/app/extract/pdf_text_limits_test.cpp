@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "app/extract/pdf_text.hpp"
 #include "tests/support/test_files.hpp"
 
@@ -69,6 +75,74 @@ TEST(PdfTextLimits, PagesSharedBetweenChildrenGiveTheSameText) {
     ASSERT_FALSE(over.ok());
     EXPECT_EQ(over.error(), "its text is larger than 10 bytes");
   }
+}
+
+// One page that draws `draws` short strings: poppler spends a while on it.
+std::string long_page_pdf(int draws) {
+  std::string content = "BT /F1 10 Tf 20 800 Td\n";
+  for (int i = 0; i < draws; ++i) content += "(word) Tj 0 -0.01 Td\n";
+  content += "ET\n";
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+      "/Resources << /Font << /F1 5 0 R >> >> >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    const std::string digits = std::to_string(offset);
+    pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// The process ids of this process's children, from /proc.
+std::vector<std::string> children_of_this_process() {
+  std::vector<std::string> children;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream list(task.path() / "children");
+    for (std::string pid; list >> pid;) children.push_back(pid);
+  }
+  return children;
+}
+
+// A reading started ahead answers what a reading on the spot would, once;
+// one that is not wanted any more ends its readers when it is destroyed.
+TEST(PdfTextReading, AnswersOnceAndLeavesNoReaderBehind) {
+  const std::string letter = testing_files::read_bytes(fixture("pdf/letter.pdf"));
+  const auto on_the_spot = extract_pdf_text_from_bytes(letter, PdfTextLimits{.workers = 2});
+  ASSERT_TRUE(on_the_spot.ok()) << on_the_spot.error();
+  {
+    PdfTextReading ahead(letter, PdfTextLimits{.workers = 2});
+    EXPECT_EQ(ahead.bytes(), letter);
+    const auto text = ahead.text();
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(*text, *on_the_spot);
+    EXPECT_FALSE(ahead.text().ok());
+  }
+  {
+    PdfTextReading unwanted(long_page_pdf(200000), PdfTextLimits{.workers = 2});
+    // The readers start on the reading's own thread.
+    for (int wait = 0; wait < 500 && children_of_this_process().size() < 2; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(children_of_this_process().size(), 2u);
+  }
+  EXPECT_TRUE(children_of_this_process().empty());
+  PdfTextReading damaged("not a PDF", PdfTextLimits{});
+  const auto refused = damaged.text();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "not a PDF document or damaged");
 }
 
 }  // namespace

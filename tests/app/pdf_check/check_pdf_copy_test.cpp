@@ -51,6 +51,28 @@ TEST(CheckPdfCopy, FindsWhatTheSourceHoldsAndNothingInTheCopy) {
   }
 }
 
+// The pages read beside the clean are the copy's only when the copy is the
+// source byte for byte: a reading of other bytes is left untaken.
+TEST(CheckPdfCopy, TakesPagesReadAheadOnlyForTheSameBytes) {
+  const std::string source = read_bytes(fixture("pdf/letter.pdf"));
+  auto cleaned = clean_pdf(fixture("pdf/letter.pdf"), MEDIUM, {});
+  ASSERT_TRUE(cleaned.ok() && cleaned->has_value());
+  ASSERT_NE((*cleaned)->bytes, source);
+
+  PdfTextReading of_source(source, check_page_text_limits());
+  const auto copy = check_pdf_copy((*cleaned)->bytes, MEDIUM, {}, &of_source);
+  ASSERT_TRUE(copy.ok()) << copy.error();
+  EXPECT_TRUE(copy->empty());
+  EXPECT_TRUE(of_source.text().ok()) << "the reading of the source was taken for another copy";
+
+  PdfTextReading of_copy(source, check_page_text_limits());
+  const auto unchanged = check_pdf_copy(source, MEDIUM, {}, &of_copy);
+  ASSERT_TRUE(unchanged.ok()) << unchanged.error();
+  EXPECT_GT(by_place(*unchanged)["body"], 0u);
+  EXPECT_EQ(by_place(*unchanged), by_place(*check_pdf_copy(source, MEDIUM, {})));
+  EXPECT_FALSE(of_copy.text().ok()) << "the reading of the same bytes was not taken";
+}
+
 TEST(CheckPdfCopy, ACopyThatCannotBeReadBackIsNotClean) {
   const auto result = check_pdf_copy("not a PDF", MEDIUM, {});
   ASSERT_FALSE(result.ok());
