@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int repetitions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  // The program cleans with other threads running (the window's, the
+  // check's reader), and glibc's malloc takes its locks from the first
+  // thread on: every figure here is taken in that mode, not the clean alone
+  // in a process that never had a second thread.
+  std::thread([] {}).join();
   double best_ms = 0;
   quillet::CleanedPdf cleaned;
   for (int i = 0; i < repetitions; ++i) {

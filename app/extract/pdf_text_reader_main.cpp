@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -111,12 +112,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   hold_to_limits(memory_bytes, cpu_seconds);
-  globalParams = std::make_unique<GlobalParams>();
+  quillet::core::Result<std::string> text = quillet::core::make_error("out of memory");
   std::string read;
-  const std::string_view bytes = document_bytes(read);
-  const auto text = quillet::poppler_page_text(bytes, order == "layout" ? quillet::PdfTextOrder::Layout
-                                                                        : quillet::PdfTextOrder::Content,
-                                               static_cast<unsigned>(part), static_cast<unsigned>(parts));
+  try {
+    globalParams = std::make_unique<GlobalParams>();
+    const std::string_view bytes = document_bytes(read);
+    text = quillet::poppler_page_text(bytes, order == "layout" ? quillet::PdfTextOrder::Layout
+                                                               : quillet::PdfTextOrder::Content,
+                                      static_cast<unsigned>(part), static_cast<unsigned>(parts));
+  } catch (const std::bad_alloc&) {
+    // A document past the memory limit, piped in rather than handed over
+    // as a file; the message says so as poppler's own running out does.
+  }
   const char status = text.ok() ? 'T' : 'E';
   const std::string& body = text.ok() ? *text : text.error();
   // Nothing is left to tidy: the process ends here, without running
