@@ -1,6 +1,7 @@
 #include "app/document_clean/clean_docx.hpp"
 
 #include "app/document_clean/embedded_objects.hpp"
+#include "app/document_clean/macro_removal.hpp"
 #include "app/document_clean/loose_text_parts.hpp"
 #include "app/document_clean/metafile_text.hpp"
 #include "app/document_clean/package_cleaners.hpp"
@@ -91,15 +92,17 @@ core::Result<std::monostate> clean_word_package(const ZipArchive& archive, TextC
     auto added = renames.add_styles(*xml, cleaner);
     if (!added.ok()) return core::make_error("couldn't parse DOCX: " + std::string(styles) + ": " + added.error());
   }
-  const EntryRewriteFor rewrite_for = [&cleaner, &renames, depth](std::string_view name) {
+  auto macros = MacroRemoval::plan(archive, cleaner);
+  if (!macros.ok()) return core::make_error("couldn't parse DOCX: " + macros.error());
+  const EntryRewriteFor rewrite_for = macros->after([&cleaner, &renames, depth](std::string_view name) {
     return docx_part_rewrite(name, cleaner, renames, depth);
-  };
+  });
   return rewrite_package(archive, rewrite_for,
                          depth == 0 ? PackageMessages{.read_entry = "couldn't parse DOCX: ",
                                                       .rewrite = "couldn't parse DOCX: ",
                                                       .write = "couldn't rebuild DOCX: "}
                                     : EMBEDDED_MESSAGES,
-                         out, depth == 0);
+                         out, depth == 0, macros->left_out());
 }
 
 core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core::Sensitivity sensitivity,

@@ -1,6 +1,7 @@
 #include "app/document_clean/clean_xlsx.hpp"
 
 #include "app/document_clean/embedded_objects.hpp"
+#include "app/document_clean/macro_removal.hpp"
 #include "app/document_clean/loose_text_parts.hpp"
 #include "app/document_clean/metafile_text.hpp"
 #include "app/document_clean/package_cleaners.hpp"
@@ -104,7 +105,9 @@ core::Result<std::monostate> clean_workbook_package(const ZipArchive& archive, T
   }
   const SheetRenames renames(sheet_names, cleaner);
 
-  const EntryRewriteFor rewrite_for = [&](std::string_view name) -> EntryRewrite {
+  auto macros = MacroRemoval::plan(archive, cleaner);
+  if (!macros.ok()) return core::make_error("couldn't read spreadsheet: " + macros.error());
+  const EntryRewriteFor rewrite_for = macros->after([&](std::string_view name) -> EntryRewrite {
     if (holds_cells(name)) {
       return [&](std::string_view xml) { return rewrite_sheet_part(xml, renames, cleaner); };
     }
@@ -119,13 +122,13 @@ core::Result<std::monostate> clean_workbook_package(const ZipArchive& archive, T
     if (EntryRewrite picture = metafile_rewrite(name, cleaner)) return picture;
     if (EntryRewrite loose = loose_text_rewrite(name, cleaner)) return loose;
     return shared_part_rewrite(name, cleaner);
-  };
+  });
   return rewrite_package(archive, rewrite_for,
                          depth == 0 ? PackageMessages{.read_entry = "couldn't read spreadsheet: ",
                                                       .rewrite = "couldn't parse spreadsheet XML: ",
                                                       .write = "couldn't rebuild spreadsheet: "}
                                     : EMBEDDED_MESSAGES,
-                         out, depth == 0);
+                         out, depth == 0, macros->left_out());
 }
 
 core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core::Sensitivity sensitivity,

@@ -7,6 +7,7 @@
 #include "app/document_clean/embedded_packages.hpp"
 #include "app/document_clean/loose_text_parts.hpp"
 #include "app/document_clean/metafile_text.hpp"
+#include "app/document_clean/macro_removal.hpp"
 #include "app/document_clean/vba_project.hpp"
 #include "app/package/xml_reader.hpp"
 #include "app/package/zip_archive.hpp"
@@ -170,19 +171,13 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
       if (found > 0) leaks.push_back({place, found});
       continue;
     }
-    // Macros are copied as they are; whatever their source holds stops the copy.
+    // Macros that hold a value are left out of a copy; any still here stop it.
     if (is_vba_project(entry->name)) {
       auto content = archive.read(index);
       if (!content.ok()) return core::make_error(content.error());
-      // A project this reader can't follow is copied unread, as before.
-      auto sources = vba_module_sources(*content);
-      std::size_t found = 0;
-      for (const std::string& source : sources.ok() ? *sources : std::vector<std::string>{}) {
-        for (const core::Finding& finding : scan(source)) {
-          found += unmistakable(finding.type) || finding.type == core::FindingType::CUSTOM;
-        }
+      if (const std::size_t found = find_in_macros(*content, scan).size(); found > 0) {
+        leaks.push_back({place + " (macros)", found});
       }
-      if (found > 0) leaks.push_back({place + " (macros)", found});
       continue;
     }
     if (const LooseText kind = loose_text_kind(entry->name); kind != LooseText::None) {

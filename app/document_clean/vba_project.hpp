@@ -2,7 +2,8 @@
 // file whose "dir" stream lists the modules, each module's source kept
 // compressed (the VBA scheme, a kind of LZ77) after a cache of compiled
 // code. Macros often hold connection strings, passwords and addresses.
-// They are read only, by the check: no copy rewrites them.
+// They are read only: a project whose source holds one is left out of the
+// copy whole (macro_removal.hpp), never rewritten.
 #pragma once
 
 #include <string>

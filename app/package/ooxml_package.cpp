@@ -9,9 +9,28 @@ namespace {
 
 using core::make_error;
 
-// `target` relative to the folder of `source` ("xl/workbook.xml" +
-// "worksheets/sheet1.xml" is "xl/worksheets/sheet1.xml"); "/" starts at the root.
-std::string resolve(std::string_view source, std::string_view target) {
+class RelationshipsHandler final : public XmlHandler {
+ public:
+  RelationshipsHandler(std::string_view source, std::map<std::string, Relationship>& out)
+      : source_(source), out_(out) {}
+
+  void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
+    if (xml_local_name(name) != "Relationship") return;
+    const auto id = attributes.find("Id");
+    const auto target = attributes.find("Target");
+    if (!id || !target || attributes.find("TargetMode") == std::optional<std::string_view>("External")) return;
+    out_[std::string(*id)] =
+        Relationship{std::string(attributes.find("Type").value_or("")), resolve_part_name(source_, *target)};
+  }
+
+ private:
+  std::string_view source_;
+  std::map<std::string, Relationship>& out_;
+};
+
+}  // namespace
+
+std::string resolve_part_name(std::string_view source, std::string_view target) {
   std::vector<std::string> parts;
   std::string_view rest = target;
   if (!rest.empty() && rest.front() == '/') {
@@ -43,26 +62,12 @@ std::string resolve(std::string_view source, std::string_view target) {
   return out;
 }
 
-class RelationshipsHandler final : public XmlHandler {
- public:
-  RelationshipsHandler(std::string_view source, std::map<std::string, Relationship>& out)
-      : source_(source), out_(out) {}
-
-  void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
-    if (xml_local_name(name) != "Relationship") return;
-    const auto id = attributes.find("Id");
-    const auto target = attributes.find("Target");
-    if (!id || !target || attributes.find("TargetMode") == std::optional<std::string_view>("External")) return;
-    out_[std::string(*id)] =
-        Relationship{std::string(attributes.find("Type").value_or("")), resolve(source_, *target)};
-  }
-
- private:
-  std::string_view source_;
-  std::map<std::string, Relationship>& out_;
-};
-
-}  // namespace
+std::string relationships_source(std::string_view rels) {
+  const auto marker = rels.rfind("_rels/");
+  if (marker == std::string_view::npos || !rels.ends_with(".rels")) return {};
+  return std::string(rels.substr(0, marker)) +
+         std::string(rels.substr(marker + 6, rels.size() - marker - 6 - 5));
+}
 
 core::Result<std::map<std::string, Relationship>> read_relationships(const ZipArchive& archive,
                                                                      std::string_view part) {

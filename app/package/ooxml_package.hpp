@@ -15,6 +15,15 @@ struct Relationship {
   std::string target;  // the part's name in the archive, resolved
 };
 
+// `target` relative to the folder of `source` ("xl/workbook.xml" +
+// "worksheets/sheet1.xml" is "xl/worksheets/sheet1.xml"); "/" starts at the root.
+std::string resolve_part_name(std::string_view source, std::string_view target);
+
+// The part whose relationships a relationships part holds
+// ("xl/_rels/workbook.xml.rels" is "xl/workbook.xml", "_rels/.rels" the
+// package itself, ""); "" for a name that is not a relationships part.
+std::string relationships_source(std::string_view rels);
+
 // The relationships of `part` ("xl/workbook.xml" reads
 // "xl/_rels/workbook.xml.rels"), by id. A package part without
 // relationships has none; damaged XML is an error.

@@ -17,7 +17,7 @@ core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryR
 
 core::Result<std::monostate> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
                                              const PackageMessages& messages, ByteSink& out,
-                                             bool reports_progress) {
+                                             bool reports_progress, const EntryLeftOut& left_out) {
   auto writer = ZipWriter::create(out);
   if (!writer.ok()) return make_error(messages.write + writer.error());
 
@@ -26,6 +26,7 @@ core::Result<std::monostate> rewrite_package(const ZipArchive& source, const Ent
     if (!going_on) return make_error(std::string(CANCELLED_MESSAGE));
     auto entry = source.entry(index);
     if (!entry.ok()) return make_error(messages.read_entry + entry.error());
+    if (left_out && left_out(entry->name)) continue;
     auto content = source.read(index);
     if (!content.ok()) return make_error(messages.read_entry + content.error());
 

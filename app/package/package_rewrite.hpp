@@ -2,9 +2,10 @@
 // a sink (the file being written), rewriting the content of chosen entries
 // on the way. Through a sink only one entry is held at a time.
 //
-// Every entry keeps its place, its name, its compression method and its
-// Unix permission bits (0644 when the source records none); its time is
-// the writer's. Entries that are not rewritten keep their content bytes.
+// Every entry that is not left out keeps its place, its name, its
+// compression method and its Unix permission bits (0644 when the source
+// records none); its time is the writer's. Entries that are not rewritten
+// keep their content bytes.
 #pragma once
 
 #include <functional>
@@ -31,11 +32,14 @@ struct PackageMessages {
 // The new package's bytes.
 core::Result<std::string> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
                                           const PackageMessages& messages);
+// Entries a rewrite leaves out of the new package.
+using EntryLeftOut = std::function<bool(std::string_view name)>;
+
 // The new package written to `out`; on failure `out` holds part of one.
 // A package rewritten inside another's rewrite leaves the progress to the
 // outer one (`reports_progress` false); both stop when the work is cancelled.
 core::Result<std::monostate> rewrite_package(const ZipArchive& source, const EntryRewriteFor& rewrite_for,
                                              const PackageMessages& messages, ByteSink& out,
-                                             bool reports_progress = true);
+                                             bool reports_progress = true, const EntryLeftOut& left_out = {});
 
 }  // namespace quillet

@@ -23,6 +23,15 @@ describe("placeSummary", () => {
       ],
       "2 in footnotes, 1 in an image description",
     ],
+    [
+      "places named as a whole",
+      [
+        { place: "annotations", count: 1 },
+        { place: "metadata", count: 2 },
+        { place: "macros", count: 1 },
+      ],
+      "1 in the annotations, 2 in the metadata, 1 in the macros",
+    ],
   ])("%s", (_, places, expected) => {
     expect(placeSummary(places)).toBe(expected);
   });

@@ -5,9 +5,21 @@ export interface PlaceCount {
   count: number;
 }
 
-// Places a document has once ("the body"); every other place can occur
-// many times ("a header", "headers").
-const ONLY_ONE = new Set(["body", "document properties", "glossary", "custom XML"]);
+// Places a document has once ("the body"), and places named as a whole
+// (a PDF's "annotations", a workbook's "macros"); every other place can
+// occur many times ("a header", "headers").
+const ONLY_ONE = new Set([
+  "body",
+  "document properties",
+  "glossary",
+  "custom XML",
+  "annotations",
+  "form fields",
+  "metadata",
+  "outlines",
+  "attachments",
+  "macros",
+]);
 // Places that say nothing a plain count doesn't.
 const WHOLE = new Set(["text", "document"]);
 

@@ -1,5 +1,5 @@
-// Macro projects: the VBA scheme's decompression, the module list, and the
-// check of a copy whose macros hold a value.
+// Macro projects: the VBA scheme's decompression, the module list, and a
+// copy of a document whose macros hold a value.
 #include <gtest/gtest.h>
 
 #include "app/document_clean/vba_project.hpp"
@@ -86,30 +86,120 @@ TEST(VbaProject, ReadsEveryModulesSource) {
   EXPECT_FALSE(vba_module_sources("not a compound file").ok());
 }
 
-// The copy keeps the macros as they are: one whose macros hold a password
-// is not written, and says where the password is.
-TEST(VbaProject, MacrosThatHoldAValueStopTheCopy) {
-  auto workbook = [](const std::string& macros) {
-    auto writer = ZipWriter::create();
-    EXPECT_TRUE(writer->add("xl/workbook.xml", "<workbook><sheets/></workbook>", {}).ok());
-    EXPECT_TRUE(writer->add("xl/vbaProject.bin", macros, {}).ok());
-    return writer->finish().value();
+// A macro-enabled workbook as Excel writes one: the project, its
+// signature (referred to by the project only), their content types and the
+// workbook's relationship to the project.
+std::string macro_workbook(const std::string& macros) {
+  auto writer = ZipWriter::create();
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"[Content_Types].xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+       "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.ms-excel.sheet.macroEnabled.main+xml\"/>"
+       "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+       "<Override PartName=\"/xl/vbaProject.bin\" ContentType=\"application/vnd.ms-office.vbaProject\"/>"
+       "<Override PartName=\"/xl/vbaProjectSignature.bin\" "
+       "ContentType=\"application/vnd.ms-office.vbaProjectSignature\"></Override></Types>"},
+      {"_rels/.rels",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+       "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml",
+       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+       "<sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+       "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+       "<Relationship Id=\"rId2\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" "
+       "Target=\"vbaProject.bin\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml",
+       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+       "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>kept</t></is></c></row></sheetData></worksheet>"},
+      {"xl/vbaProject.bin", macros},
+      {"xl/_rels/vbaProject.bin.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProjectSignature\" "
+       "Target=\"vbaProjectSignature.bin\"/></Relationships>"},
+      {"xl/vbaProjectSignature.bin", "signature"},
   };
+  for (const auto& [name, content] : entries) EXPECT_TRUE(writer->add(name, content, {}).ok()) << name;
+  return writer->finish().value();
+}
+
+// Macros whose source holds a password are left out of the copy, with
+// everything that refers to them; the workbook keeps its data and opens.
+// Macros that hold no such value come out byte for byte.
+TEST(VbaProject, MacrosThatHoldAValueAreLeftOutOfTheCopy) {
   testing_files::TempDir dir;
-  testing_files::write_bytes(dir / "book.xlsm", workbook(project(SECRET_MACRO)));
-  auto refused = clean_file(dir / "book.xlsm", 50, core::RedactionMode::Mask, {}, available_cleaners());
-  ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error(),
-            "couldn't clean this file completely: 1 leak could not be removed (1 in xl/vbaProject.bin (macros)). "
-            "No copy was written.");
+  testing_files::write_bytes(dir / "book.xlsm", macro_workbook(project(SECRET_MACRO)));
+  auto cleaned = clean_file(dir / "book.xlsm", 50, core::RedactionMode::Mask, {}, available_cleaners());
+  ASSERT_TRUE(cleaned.ok()) << cleaned.error();
+  EXPECT_EQ(cleaned->findings_count, 1u);
+  ASSERT_EQ(cleaned->places.size(), 1u);
+  EXPECT_EQ(cleaned->places[0].place, "macros");
+
+  // Read back by Python's zipfile and openpyxl, which follow the content
+  // types and relationships.
+  const std::string read = testing_files::command_output(
+      "/usr/bin/python3 -c \"import sys, zipfile, openpyxl\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "print(sorted(z.namelist()))\n"
+      "print(z.read('[Content_Types].xml').decode().count('vbaProject'))\n"
+      "print(z.read('xl/_rels/workbook.xml.rels').decode().count('Relationship Id'))\n"
+      "print(openpyxl.load_workbook(sys.argv[1], keep_vba=True)['Data']['A1'].value)\" '" +
+      cleaned->output_path.string() + "'");
+  EXPECT_EQ(read,
+            "['[Content_Types].xml', '_rels/.rels', 'xl/_rels/workbook.xml.rels', 'xl/workbook.xml', "
+            "'xl/worksheets/sheet1.xml']\n0\n1\nkept\n");
+
+  // Word keeps the macros' data beside the project, referred to by it only
+  // (.docm is not among the formats cleaned; the same package named .docx is).
+  auto writer = ZipWriter::create();
+  const std::vector<std::pair<std::string, std::string>> document = {
+      {"[Content_Types].xml",
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+       "<Override PartName=\"/word/document.xml\" "
+       "ContentType=\"application/vnd.ms-word.document.macroEnabled.main+xml\"/>"
+       "<Override PartName=\"/word/vbaData.xml\" ContentType=\"application/vnd.ms-word.vbaData+xml\"/></Types>"},
+      {"word/document.xml",
+       "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r>"
+       "<w:t>kept</w:t></w:r></w:p></w:body></w:document>"},
+      {"word/_rels/document.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId9\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" "
+       "Target=\"vbaProject.bin\"/></Relationships>"},
+      {"word/vbaProject.bin", project(SECRET_MACRO)},
+      {"word/_rels/vbaProject.bin.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"http://schemas.microsoft.com/office/2006/relationships/wordVbaData\" "
+       "Target=\"vbaData.xml\"/></Relationships>"},
+      {"word/vbaData.xml", "<wne:vbaSuppData xmlns:wne=\"http://schemas.microsoft.com/office/word/2006/wordml\"/>"},
+  };
+  for (const auto& [name, content] : document) EXPECT_TRUE(writer->add(name, content, {}).ok()) << name;
+  testing_files::write_bytes(dir / "letter.docx", writer->finish().value());
+  auto letter = clean_file(dir / "letter.docx", 50, core::RedactionMode::Mask, {}, available_cleaners());
+  ASSERT_TRUE(letter.ok()) << letter.error();
+  EXPECT_EQ(testing_files::command_output(
+                "/usr/bin/python3 -c \"import sys, zipfile\n"
+                "z = zipfile.ZipFile(sys.argv[1])\n"
+                "print(sorted(z.namelist()))\n"
+                "print(sum(z.read(n).decode().count('vba') for n in z.namelist()))\" '" +
+                letter->output_path.string() + "'"),
+            "['[Content_Types].xml', 'word/_rels/document.xml.rels', 'word/document.xml']\n0\n");
 
   const std::string plain = project("Sub Main()\r\n  MsgBox \"Hello\"\r\nEnd Sub\r\n");
-  testing_files::write_bytes(dir / "plain.xlsm", workbook(plain));
-  auto cleaned = clean_file(dir / "plain.xlsm", 50, core::RedactionMode::Mask, {}, available_cleaners());
-  ASSERT_TRUE(cleaned.ok()) << cleaned.error();
-  EXPECT_EQ(testing_documents::entry_content(
-                testing_documents::package_entries(testing_files::read_bytes(cleaned->output_path)), "xl/vbaProject.bin"),
-            plain);
+  testing_files::write_bytes(dir / "plain.xlsm", macro_workbook(plain));
+  auto kept = clean_file(dir / "plain.xlsm", 50, core::RedactionMode::Mask, {}, available_cleaners());
+  ASSERT_TRUE(kept.ok()) << kept.error();
+  const auto entries = testing_documents::package_entries(testing_files::read_bytes(kept->output_path));
+  EXPECT_EQ(testing_documents::entry_content(entries, "xl/vbaProject.bin"), plain);
+  EXPECT_EQ(testing_documents::entry_content(entries, "xl/vbaProjectSignature.bin"), "signature");
 }
 
 }  // namespace
