@@ -87,8 +87,6 @@ class XmlText final : public XmlHandler {
   std::string read;
 };
 
-void add_unmistakable(std::vector<core::Finding>& out, std::vector<core::Finding> found);
-
 // A package of a kind no cleaner rewrites (a presentation, a drawing, an
 // OpenDocument file): the text of its XML parts, the printable runs of the
 // rest. Nothing when it is no readable package.
@@ -106,16 +104,10 @@ std::optional<std::vector<core::Finding>> find_in_package(std::string_view bytes
       std::vector<core::Finding> in_text = scan(reader.read);
       found.insert(found.end(), in_text.begin(), in_text.end());
     } else {
-      add_unmistakable(found, scan(printable_runs(*content)));
+      append_unmistakable(found, scan(printable_runs(*content)));
     }
   }
   return found;
-}
-
-void add_unmistakable(std::vector<core::Finding>& out, std::vector<core::Finding> found) {
-  for (core::Finding& finding : found) {
-    if (unmistakable(finding.type) || finding.type == core::FindingType::CUSTOM) out.push_back(std::move(finding));
-  }
 }
 
 }  // namespace
@@ -130,6 +122,12 @@ bool unmistakable(core::FindingType type) {
   using core::FindingType;
   return type == FindingType::EMAIL || type == FindingType::API_KEY || type == FindingType::CREDENTIAL ||
          type == FindingType::JWT || type == FindingType::PRIVATE_KEY || type == FindingType::IBAN;
+}
+
+void append_unmistakable(std::vector<core::Finding>& out, std::vector<core::Finding> found) {
+  for (core::Finding& finding : found) {
+    if (unmistakable(finding.type) || finding.type == core::FindingType::CUSTOM) out.push_back(std::move(finding));
+  }
 }
 
 std::vector<core::Finding> find_in_embedded_object(std::string_view bytes, const ScanText& scan) {
@@ -147,9 +145,9 @@ std::vector<core::Finding> find_in_embedded_object(std::string_view bytes, const
   }
   if (auto in_package = find_in_package(bytes, scan)) return std::move(*in_package);
   if (auto streams = compound_file_streams(bytes, read_already)) {
-    for (const std::string& stream : *streams) add_unmistakable(found, scan(printable_runs(stream)));
+    for (const std::string& stream : *streams) append_unmistakable(found, scan(printable_runs(stream)));
   } else {
-    add_unmistakable(found, scan(printable_runs(bytes)));
+    append_unmistakable(found, scan(printable_runs(bytes)));
   }
   return found;
 }

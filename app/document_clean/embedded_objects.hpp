@@ -32,6 +32,10 @@ bool is_embedded_object(std::string_view name);
 // any binary.
 bool unmistakable(core::FindingType type);
 
+// Appends those of `found` that are of the unmistakable kinds or the
+// user's own patterns.
+void append_unmistakable(std::vector<core::Finding>& out, std::vector<core::Finding> found);
+
 using ScanText = std::function<std::vector<core::Finding>(std::string_view text)>;
 
 // The findings of an embedded object's bytes: every kind in a workbook's

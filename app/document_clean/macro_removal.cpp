@@ -70,11 +70,7 @@ std::vector<core::Finding> find_in_macros(std::string_view project, const ScanTe
   std::vector<core::Finding> found;
   auto sources = vba_module_sources(project);
   if (!sources.ok()) return found;  // a project this reader can't follow is copied unread
-  for (const std::string& source : *sources) {
-    for (core::Finding& finding : scan(source)) {
-      if (unmistakable(finding.type) || finding.type == core::FindingType::CUSTOM) found.push_back(std::move(finding));
-    }
-  }
+  for (const std::string& source : *sources) append_unmistakable(found, scan(source));
   return found;
 }
 

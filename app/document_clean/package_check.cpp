@@ -147,6 +147,7 @@ bool all_text(std::string_view name) {
 core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sensitivity sensitivity,
                                            std::span<const core::CustomPattern> custom_patterns, int depth,
                                            const std::string& prefix, std::vector<PlaceCount>& leaks) {
+  const ScanText scan = [&](std::string_view text) { return core::scan_text(text, sensitivity, custom_patterns); };
   for (std::size_t index = 0; index < archive.entry_count(); ++index) {
     auto entry = archive.entry(index);
     if (!entry.ok()) return core::make_error(entry.error());
@@ -162,12 +163,12 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
       continue;
     }
     // Objects no rewriter knows, and pictures that draw text.
-    const ScanText scan = [&](std::string_view text) { return core::scan_text(text, sensitivity, custom_patterns); };
-    if (is_embedded_object(entry->name) || is_metafile(entry->name)) {
+    const bool metafile = is_metafile(entry->name);
+    if (metafile || is_embedded_object(entry->name)) {
       auto content = archive.read(index);
       if (!content.ok()) return core::make_error(content.error());
-      const std::size_t found = is_metafile(entry->name) ? blank_metafile_text(*content, scan).findings.size()
-                                                         : find_in_embedded_object(*content, scan).size();
+      const std::size_t found = metafile ? blank_metafile_text(*content, scan).findings.size()
+                                         : find_in_embedded_object(*content, scan).size();
       if (found > 0) leaks.push_back({place, found});
       continue;
     }
