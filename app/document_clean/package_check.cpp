@@ -7,6 +7,7 @@
 #include "app/document_clean/embedded_packages.hpp"
 #include "app/document_clean/loose_text_parts.hpp"
 #include "app/document_clean/metafile_text.hpp"
+#include "app/document_clean/data_mashup.hpp"
 #include "app/document_clean/macro_removal.hpp"
 #include "app/document_clean/vba_project.hpp"
 #include "app/package/xml_reader.hpp"
@@ -193,6 +194,15 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
     if (!is_xml_part(entry->name) || entry->name.find("/theme/") != std::string::npos) continue;
     auto content = archive.read(index);
     if (!content.ok()) return core::make_error(content.error());
+    // A workbook's queries: their formulas, in a stream of their own.
+    if (all_text(entry->name)) {
+      if (auto queries = data_mashup_texts(*content)) {
+        std::size_t found = 0;
+        for (const std::string& text : *queries) found += scan(text).size();
+        if (found > 0) leaks.push_back({place + " (queries)", found});
+        continue;
+      }
+    }
     std::vector<std::string> texts;
     std::vector<std::string> other_attributes;
     PartText reader(all_text(entry->name), texts, other_attributes);

@@ -1,6 +1,7 @@
 #include "app/package/package_rewrite.hpp"
 
 #include "app/io/work_progress.hpp"
+#include "app/package/xml_encoding.hpp"
 #include "app/package/zip_writer.hpp"
 
 namespace quillet {
@@ -31,6 +32,8 @@ core::Result<std::monostate> rewrite_package(const ZipArchive& source, const Ent
     if (!content.ok()) return make_error(messages.read_entry + content.error());
 
     if (const EntryRewrite rewrite = rewrite_for(entry->name)) {
+      // Rewrites splice UTF-8 into what they read.
+      if (auto utf8 = utf16_xml_as_utf8(*content)) *content = std::move(*utf8);
       auto rewritten = rewrite(*content);
       if (!rewritten.ok()) return make_error(messages.rewrite + rewritten.error());
       *content = std::move(rewritten).value();

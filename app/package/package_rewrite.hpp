@@ -5,7 +5,8 @@
 // Every entry that is not left out keeps its place, its name, its
 // compression method and its Unix permission bits (0644 when the source
 // records none); its time is the writer's. Entries that are not rewritten
-// keep their content bytes.
+// keep their content bytes; an XML entry in UTF-16 that is rewritten comes
+// out in UTF-8.
 #pragma once
 
 #include <functional>
