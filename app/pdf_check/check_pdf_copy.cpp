@@ -108,6 +108,7 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
     doc.processMemoryFile("copy", bytes.data(), bytes.size());
     const auto places = pdf::place_objects(doc);
     const std::set<pdf::ObjectId> xfa = pdf::xfa_streams(doc);
+    const std::set<pdf::ObjectId> scripts = pdf::script_streams(doc);
     QPDFObjectHandle trailer = doc.getTrailer();
     for (QPDFObjectHandle object : doc.getAllObjects()) {
       const std::string& place = pdf::place_of(places, pdf::object_id(object));
@@ -117,6 +118,8 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
         if (pdf::is_xml_metadata(object) || xfa.contains(pdf::object_id(object))) {
           found.add(place == pdf::PLACE_BODY ? pdf::PLACE_METADATA : place,
                     scanner.scan(stream_text(object)));
+        } else if (scripts.contains(pdf::object_id(object))) {
+          found.add(place == pdf::PLACE_BODY ? pdf::PLACE_SCRIPTS : place, scanner.scan(stream_text(object)));
         } else if (is_embedded_file(object)) {
           const std::string data = stream_text(object);
           if (data.find('\0') == std::string::npos && is_valid_utf8(data)) {

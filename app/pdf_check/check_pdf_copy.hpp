@@ -20,7 +20,7 @@
 namespace quillet {
 
 // What is still found, by place ("body", "annotations", "form fields",
-// "document properties", "metadata", "outlines", "attachments"), in that
+// "document properties", "metadata", "outlines", "scripts", "attachments"), in that
 // order and only places with findings: empty when the copy is clean. Fails
 // when the copy cannot be read back ("couldn't read back the PDF copy: …"),
 // which must not pass for clean either.

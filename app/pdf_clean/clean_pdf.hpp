@@ -27,7 +27,7 @@ struct CleanedPdf {
   std::size_t findings_count = 0;  // over the whole document
   std::uint8_t leak_score = 100;
   // Findings by place: "body", "annotations", "form fields", "document
-  // properties", "metadata", "outlines", "attachments"; only those with
+  // properties", "metadata", "outlines", "scripts", "attachments"; only those with
   // findings, in that order.
   std::vector<PlaceCount> places;
 };

@@ -89,17 +89,25 @@ class StringCleaner {
   std::span<const core::CustomPattern> custom_patterns_;
 };
 
-// XML keeps its structure when each matched byte becomes a space.
-std::vector<core::Finding> clean_xml(QPDFObjectHandle stream, core::Sensitivity sensitivity,
-                                     std::span<const core::CustomPattern> custom_patterns) {
-  std::string text = decoded_stream_data(stream);
-  if (!is_valid_utf8(text)) text = to_utf8_lossy(text);
+// XML and scripts keep their structure when each matched byte becomes a
+// space. Text that is not UTF-8 (a script in PDFDocEncoding) is scanned
+// with its other bytes as '?', so that the matches' offsets are the bytes'
+// and those bytes stay as they were.
+std::vector<core::Finding> blank_in_stream(QPDFObjectHandle stream, core::Sensitivity sensitivity,
+                                           std::span<const core::CustomPattern> custom_patterns) {
+  std::string bytes = decoded_stream_data(stream);
+  std::string text = bytes;
+  if (!is_valid_utf8(text)) {
+    for (char& c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    }
+  }
   auto matches = core::scan_text(text, sensitivity, custom_patterns);
   if (matches.empty()) return matches;
   for (const core::Finding& match : matches) {
-    for (auto i = match.start; i < match.end; ++i) text[i] = ' ';
+    for (auto i = match.start; i < match.end; ++i) bytes[i] = ' ';
   }
-  stream.replaceStreamData(text, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+  stream.replaceStreamData(bytes, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
   return matches;
 }
 
@@ -119,12 +127,15 @@ void clean_object_strings(QPDF& doc, const std::map<ObjectId, std::string>& plac
                           std::span<const core::CustomPattern> custom_patterns, FoundText& found) {
   StringCleaner cleaner(sensitivity, custom_patterns);
   const std::set<ObjectId> xfa = xfa_streams(doc);
+  const std::set<ObjectId> scripts = script_streams(doc);
   for (QPDFObjectHandle object : doc.getAllObjects()) {
     const std::string& place = place_of(places, object_id(object));
     if (object.isStream()) {
       if (is_xml_metadata(object) || xfa.contains(object_id(object))) {
         found.add(place == PLACE_BODY ? PLACE_METADATA : place,
-                  clean_xml(object, sensitivity, custom_patterns));
+                  blank_in_stream(object, sensitivity, custom_patterns));
+      } else if (scripts.contains(object_id(object))) {
+        found.add(place == PLACE_BODY ? PLACE_SCRIPTS : place, blank_in_stream(object, sensitivity, custom_patterns));
       }
       found.add(place, cleaner.clean(object.getDict()));
     } else if (object.isString()) {

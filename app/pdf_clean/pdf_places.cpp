@@ -114,6 +114,38 @@ std::set<ObjectId> xfa_streams(QPDF& doc) {
   return streams;
 }
 
+namespace {
+
+// The script streams of `object` and the direct objects inside it (an
+// action is often a direct dictionary of a catalog, a field or a name tree).
+void collect_scripts(QPDFObjectHandle object, std::set<ObjectId>& streams, int depth) {
+  constexpr int MAX_DEPTH = 64;
+  if (depth > MAX_DEPTH) return;
+  if (object.isArray()) {
+    for (QPDFObjectHandle item : object.getArrayAsVector()) {
+      if (!item.isIndirect()) collect_scripts(item, streams, depth + 1);
+    }
+    return;
+  }
+  if (!object.isDictionary()) return;
+  for (const std::string& key : object.getKeys()) {
+    QPDFObjectHandle value = object.getKey(key);
+    if (key == "/JS" && value.isStream() && value.isIndirect()) streams.insert(object_id(value));
+    if (!value.isIndirect()) collect_scripts(value, streams, depth + 1);
+  }
+}
+
+}  // namespace
+
+std::set<ObjectId> script_streams(QPDF& doc) {
+  std::set<ObjectId> streams;
+  for (QPDFObjectHandle object : doc.getAllObjects()) {
+    collect_scripts(object.isStream() ? object.getDict() : object, streams, 0);
+  }
+  collect_scripts(doc.getTrailer(), streams, 0);
+  return streams;
+}
+
 const std::string& place_of(const std::map<ObjectId, std::string>& places, ObjectId id) {
   const auto found = places.find(id);
   return found == places.end() ? PLACE_BODY : found->second;

@@ -20,6 +20,7 @@ inline const std::string PLACE_PROPERTIES = "document properties";
 inline const std::string PLACE_METADATA = "metadata";
 inline const std::string PLACE_OUTLINES = "outlines";
 inline const std::string PLACE_ATTACHMENTS = "attachments";
+inline const std::string PLACE_SCRIPTS = "scripts";
 
 // The place of every object reached from the document's annotations, form
 // fields, information dictionary, metadata streams, outlines and embedded
@@ -32,6 +33,11 @@ std::map<ObjectId, std::string> place_objects(QPDF& doc);
 // filled in, as XML): a stream, or an array of names and streams, under
 // the form's /XFA. Throws qpdf's exceptions.
 std::set<ObjectId> xfa_streams(QPDF& doc);
+
+// The streams of JavaScript actions (a /JS entry given as a stream rather
+// than a string): the document's scripts, a form's calculations and
+// submissions, with the addresses they send to. Throws qpdf's exceptions.
+std::set<ObjectId> script_streams(QPDF& doc);
 
 // The place of an object: from `places`, else the body.
 const std::string& place_of(const std::map<ObjectId, std::string>& places, ObjectId id);

@@ -18,6 +18,7 @@ const ONLY_ONE = new Set([
   "metadata",
   "outlines",
   "attachments",
+  "scripts",
   "macros",
 ]);
 // Places that say nothing a plain count doesn't.

@@ -256,6 +256,44 @@ TEST(CleanPdf, XfaFormValuesAreBlanked) {
   EXPECT_EQ(form->count, 1u);
 }
 
+// Scripts kept as streams (a form's submission to an address, a document's
+// own script) keep their code, without the values; the check reads them.
+TEST(CleanPdf, ScriptValuesAreBlanked) {
+  QPDF pdf;
+  pdf.processFile(fixture("pdf/image_only.pdf").string().c_str());
+  QPDFObjectHandle submit = pdf.makeIndirectObject(QPDFObjectHandle::newStream(
+      &pdf, "this.submitForm({cURL: \"mailto:forms.inbox@example.com\", cSubmitAs: \"PDF\"});"));
+  QPDFObjectHandle action = QPDFObjectHandle::parse("<< /S /JavaScript >>");
+  action.replaceKey("/JS", submit);
+  pdf.getRoot().replaceKey("/OpenAction", action);
+  // PDFDocEncoding, not UTF-8: its other bytes stay as they are.
+  QPDFObjectHandle greeting = pdf.makeIndirectObject(
+      QPDFObjectHandle::newStream(&pdf, "app.alert(\"Caf\xE9 \xB7 ask ann.lee@example.com\");"));
+  QPDFObjectHandle names = QPDFObjectHandle::parse("<< /JavaScript << /Names [ (greeting) << /S /JavaScript >> ] >> >>");
+  names.getKey("/JavaScript").getKey("/Names").getArrayItem(1).replaceKey("/JS", greeting);
+  pdf.getRoot().replaceKey("/Names", names);
+  const std::string source = written(pdf);
+
+  auto unclean = check_pdf_copy(source, MEDIUM, {});
+  ASSERT_TRUE(unclean.ok()) << unclean.error();
+  ASSERT_EQ(unclean->size(), 1u);
+  EXPECT_EQ((*unclean)[0].place, "scripts");
+  EXPECT_EQ((*unclean)[0].count, 2u);
+
+  auto result = clean_pdf(write_temp("scripts.pdf", source), MEDIUM, {});
+  ASSERT_TRUE(result.ok()) << result.error();
+  ASSERT_TRUE(result->has_value());
+  ASSERT_EQ((*result)->places.size(), 1u);
+  EXPECT_EQ((*result)->places[0].place, "scripts");
+  const std::string copy = all_object_data((*result)->bytes);
+  EXPECT_EQ(copy.find("example.com"), std::string::npos);
+  EXPECT_NE(copy.find("this.submitForm({cURL: \"mailto:"), std::string::npos);
+  EXPECT_NE(copy.find("app.alert(\"Caf\xE9 \xB7 ask "), std::string::npos);
+  auto checked = check_pdf_copy((*result)->bytes, MEDIUM, {});
+  ASSERT_TRUE(checked.ok()) << checked.error();
+  EXPECT_TRUE(checked->empty());
+}
+
 TEST(CleanPdf, DocumentWithoutFindingsComesBackByteForByte) {
   const CleanedPdf cleaned = clean_fixture("image_only.pdf");
   EXPECT_EQ(cleaned.findings_count, 0u);
