@@ -34,21 +34,23 @@ class Scanner {
                            custom_patterns_);
   }
 
-  // Every direct string below `object`, decoded as a text string.
-  void strings(QPDFObjectHandle object, std::vector<core::Finding>& found) const {
+  // Every direct string below `object`, decoded as a text string; the
+  // script streams its actions name are added to `scripts`.
+  void strings(QPDFObjectHandle object, std::vector<core::Finding>& found, std::set<pdf::ObjectId>& scripts) const {
     if (object.isString()) {
       const auto more = scan(pdf::expand_ligatures(pdf::decode_text_string(object.getStringValue()).text));
       found.insert(found.end(), more.begin(), more.end());
     } else if (object.isArray()) {
       for (QPDFObjectHandle item : object.getArrayAsVector()) {
-        if (!item.isIndirect()) strings(item, found);
+        if (!item.isIndirect()) strings(item, found, scripts);
       }
     } else if (object.isDictionary()) {
       // A signature's value is binary.
       if (object.hasKey("/ByteRange")) return;
       for (const std::string& key : object.getKeys()) {
         QPDFObjectHandle value = object.getKey(key);
-        if (!value.isIndirect()) strings(value, found);
+        if (key == "/JS" && value.isStream() && value.isIndirect()) scripts.insert(pdf::object_id(value));
+        if (!value.isIndirect()) strings(value, found, scripts);
       }
     }
   }
@@ -108,28 +110,28 @@ core::Result<std::vector<PlaceCount>> check_pdf_copy(
     doc.processMemoryFile("copy", bytes.data(), bytes.size());
     const auto places = pdf::place_objects(doc);
     const std::set<pdf::ObjectId> xfa = pdf::xfa_streams(doc);
-    const std::set<pdf::ObjectId> scripts = pdf::script_streams(doc);
-    QPDFObjectHandle trailer = doc.getTrailer();
+    // Every object's strings first, which also tells which streams are
+    // scripts; then the streams' data.
+    std::set<pdf::ObjectId> scripts;
+    std::vector<QPDFObjectHandle> streams;
     for (QPDFObjectHandle object : doc.getAllObjects()) {
-      const std::string& place = pdf::place_of(places, pdf::object_id(object));
       std::vector<core::Finding> strings;
-      if (object.isStream()) {
-        scanner.strings(object.getDict(), strings);
-        if (pdf::is_xml_metadata(object) || xfa.contains(pdf::object_id(object))) {
-          found.add(place == pdf::PLACE_BODY ? pdf::PLACE_METADATA : place,
-                    scanner.scan(stream_text(object)));
-        } else if (scripts.contains(pdf::object_id(object))) {
-          found.add(place == pdf::PLACE_BODY ? pdf::PLACE_SCRIPTS : place, scanner.scan(stream_text(object)));
-        } else if (is_embedded_file(object)) {
-          const std::string data = stream_text(object);
-          if (data.find('\0') == std::string::npos && is_valid_utf8(data)) {
-            found.add(pdf::PLACE_ATTACHMENTS, scanner.scan(data));
-          }
+      scanner.strings(object.isStream() ? object.getDict() : object, strings, scripts);
+      found.add(pdf::place_of(places, pdf::object_id(object)), strings);
+      if (object.isStream()) streams.push_back(object);
+    }
+    for (QPDFObjectHandle object : streams) {
+      const std::string& place = pdf::place_of(places, pdf::object_id(object));
+      if (pdf::is_xml_metadata(object) || xfa.contains(pdf::object_id(object))) {
+        found.add(place == pdf::PLACE_BODY ? pdf::PLACE_METADATA : place, scanner.scan(stream_text(object)));
+      } else if (scripts.contains(pdf::object_id(object))) {
+        found.add(place == pdf::PLACE_BODY ? pdf::PLACE_SCRIPTS : place, scanner.scan(stream_text(object)));
+      } else if (is_embedded_file(object)) {
+        const std::string data = stream_text(object);
+        if (data.find('\0') == std::string::npos && is_valid_utf8(data)) {
+          found.add(pdf::PLACE_ATTACHMENTS, scanner.scan(data));
         }
-      } else {
-        scanner.strings(object, strings);
       }
-      found.add(place, strings);
     }
   } catch (const std::exception& e) {
     return core::make_error(std::string("couldn't read back the PDF copy: ") + e.what());
