@@ -31,17 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* READER_NAME = "quillet-pdf-text";
 
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 // The reader beside this program's executable (the build tree), else where
 // the package installs it; empty when neither is there.
 std::string find_reader() {
@@ -65,10 +54,9 @@ const std::string& reader_path() {
 core::Result<int> document_file(std::string_view bytes) {
   const int fd = ::memfd_create("quillet-pdf", MFD_CLOEXEC);
   if (fd < 0) return make_error(os_error_text(errno));
-  if (!write_all(fd, bytes.data(), bytes.size())) {
-    const int error = errno;
+  if (auto written = write_all_bytes(fd, bytes); !written.ok()) {
     ::close(fd);
-    return make_error(os_error_text(error));
+    return make_error(written.error());
   }
   return fd;
 }

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "app/extract/poppler_page_text.hpp"
+#include "app/io/file_io.hpp"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -89,17 +90,6 @@ std::string_view document_bytes(std::string& read) {
   return read;
 }
 
-bool write_all(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(STDOUT_FILENO, data, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,5 +118,7 @@ int main(int argc, char** argv) {
   const std::string& body = text.ok() ? *text : text.error();
   // Nothing is left to tidy: the process ends here, without running
   // poppler's destructors.
-  ::_exit(write_all(&status, 1) && write_all(body.data(), body.size()) ? 0 : 1);
+  const bool sent = quillet::write_all_bytes(STDOUT_FILENO, std::string_view(&status, 1)).ok() &&
+                    quillet::write_all_bytes(STDOUT_FILENO, body).ok();
+  ::_exit(sent ? 0 : 1);
 }

@@ -61,6 +61,20 @@ core::Result<std::monostate> open_regular(const std::filesystem::path& path, int
 
 }  // namespace
 
+core::Result<std::monostate> write_all_bytes(int fd, std::string_view bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return last_os_error();
+    }
+    if (put == 0) return make_error("failed to write whole buffer");
+    written += static_cast<std::size_t>(put);
+  }
+  return std::monostate{};
+}
+
 std::string os_error_text(int error_number) {
   char buffer[256];
   // The GNU strerror_r may return a static string instead of filling the buffer.
@@ -131,17 +145,7 @@ core::Result<ReplacingFile> ReplacingFile::create(const std::filesystem::path& t
 
 core::Result<std::monostate> ReplacingFile::write(std::string_view bytes) {
   if (fd_ < 0) return make_error("the file is already closed");
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t put = ::write(fd_, bytes.data() + written, bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return last_os_error();
-    }
-    if (put == 0) return make_error("failed to write whole buffer");
-    written += static_cast<std::size_t>(put);
-  }
-  return std::monostate{};
+  return write_all_bytes(fd_, bytes);
 }
 
 core::Result<std::monostate> ReplacingFile::commit() {

@@ -21,6 +21,10 @@ namespace quillet {
 // "Permission denied (os error 13)" for 13, and so on.
 std::string os_error_text(int error_number);
 
+// Writes all of `bytes` to an open descriptor, again after an interruption;
+// the platform's error otherwise.
+core::Result<std::monostate> write_all_bytes(int fd, std::string_view bytes);
+
 // The whole content of a regular file (a folder fails with the platform's
 // "Is a directory"; a FIFO, device or socket with "<name> is a FIFO, not a
 // regular file" and so on), or at most `max_bytes` of it: a

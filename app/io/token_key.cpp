@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+
+#include "app/io/file_io.hpp"
 
 namespace quillet {
 namespace {
@@ -58,14 +61,8 @@ core::Result<core::TokenKey> open_existing(const std::filesystem::path& path) {
 }
 
 bool write_all(int fd, const core::TokenKey& key) {
-  std::size_t written = 0;
-  while (written < key.bytes.size()) {
-    const ssize_t put = write(fd, key.bytes.data() + written, key.bytes.size() - written);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    written += static_cast<std::size_t>(put);
-  }
-  return fsync(fd) == 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size());
+  return write_all_bytes(fd, bytes).ok() && fsync(fd) == 0;
 }
 
 }  // namespace

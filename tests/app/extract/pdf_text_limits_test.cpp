@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/extract/pdf_text.hpp"
+#include "tests/support/pdf_builder.hpp"
 #include "tests/support/test_files.hpp"
 
 namespace quillet {
@@ -81,29 +82,7 @@ TEST(PdfTextLimits, PagesSharedBetweenChildrenGiveTheSameText) {
 std::string long_page_pdf(int draws) {
   std::string content = "BT /F1 10 Tf 20 800 Td\n";
   for (int i = 0; i < draws; ++i) content += "(word) Tj 0 -0.01 Td\n";
-  content += "ET\n";
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-      "/Resources << /Font << /F1 5 0 R >> >> >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    const std::string digits = std::to_string(offset);
-    pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  return testing_pdf::one_page_pdf(content + "ET");
 }
 
 // The process ids of this process's children, from /proc.
