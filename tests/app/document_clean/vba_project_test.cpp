@@ -86,12 +86,20 @@ TEST(VbaProject, ReadsEveryModulesSource) {
   EXPECT_FALSE(vba_module_sources("not a compound file").ok());
 }
 
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// A package of these entries, in this order.
+std::string package_of(const Entries& entries) {
+  auto writer = ZipWriter::create();
+  for (const auto& [name, content] : entries) EXPECT_TRUE(writer->add(name, content, {}).ok()) << name;
+  return writer->finish().value();
+}
+
 // A macro-enabled workbook as Excel writes one: the project, its
 // signature (referred to by the project only), their content types and the
 // workbook's relationship to the project.
 std::string macro_workbook(const std::string& macros) {
-  auto writer = ZipWriter::create();
-  const std::vector<std::pair<std::string, std::string>> entries = {
+  return package_of({
       {"[Content_Types].xml",
        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -127,9 +135,7 @@ std::string macro_workbook(const std::string& macros) {
        "<Relationship Id=\"rId1\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProjectSignature\" "
        "Target=\"vbaProjectSignature.bin\"/></Relationships>"},
       {"xl/vbaProjectSignature.bin", "signature"},
-  };
-  for (const auto& [name, content] : entries) EXPECT_TRUE(writer->add(name, content, {}).ok()) << name;
-  return writer->finish().value();
+  });
 }
 
 // Macros whose source holds a password are left out of the copy, with
@@ -160,8 +166,7 @@ TEST(VbaProject, MacrosThatHoldAValueAreLeftOutOfTheCopy) {
 
   // Word keeps the macros' data beside the project, referred to by it only
   // (.docm is not among the formats cleaned; the same package named .docx is).
-  auto writer = ZipWriter::create();
-  const std::vector<std::pair<std::string, std::string>> document = {
+  const std::string document = package_of({
       {"[Content_Types].xml",
        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
        "<Override PartName=\"/word/document.xml\" "
@@ -180,9 +185,8 @@ TEST(VbaProject, MacrosThatHoldAValueAreLeftOutOfTheCopy) {
        "<Relationship Id=\"rId1\" Type=\"http://schemas.microsoft.com/office/2006/relationships/wordVbaData\" "
        "Target=\"vbaData.xml\"/></Relationships>"},
       {"word/vbaData.xml", "<wne:vbaSuppData xmlns:wne=\"http://schemas.microsoft.com/office/word/2006/wordml\"/>"},
-  };
-  for (const auto& [name, content] : document) EXPECT_TRUE(writer->add(name, content, {}).ok()) << name;
-  testing_files::write_bytes(dir / "letter.docx", writer->finish().value());
+  });
+  testing_files::write_bytes(dir / "letter.docx", document);
   auto letter = clean_file(dir / "letter.docx", 50, core::RedactionMode::Mask, {}, available_cleaners());
   ASSERT_TRUE(letter.ok()) << letter.error();
   EXPECT_EQ(testing_files::command_output(
