@@ -87,13 +87,15 @@ class LiveTestTests(RegexBuilderCase):
     def test_look_around_and_back_references_show_the_scanners_refusal(self):
         self.replace("#regex-test", "foobar aa")
         self.replace(".regex-label", "Refused")
-        for pattern, message in (("foo(?=bar)", "regex: look-ahead is not supported"),
-                                 ("(?<=foo)bar", "regex: look-behind is not supported"),
-                                 ("(a)\\1", "regex: back-references are not supported")):
+        lookaround = "Uses lookahead/lookbehind — the desktop scanner's regex engine doesn't support these."
+        backreference = "Uses a backreference (\\1, \\2, …) — the desktop scanner's regex engine doesn't support these either."
+        for pattern, plain, detail in (("foo(?=bar)", lookaround, "regex: look-ahead is not supported"),
+                                       ("(?<=foo)bar", lookaround, "regex: look-behind is not supported"),
+                                       ("(a)\\1", backreference, "regex: back-references are not supported")):
             with self.subTest(pattern=pattern):
                 self.replace("#regex-pattern", pattern)
-                page = self.settled(lambda b: (b["error"] or "").startswith("Syntax error: " + message),
-                                    "the scanner's refusal")
+                page = self.settled(lambda b: (b["error"] or "").startswith(plain + " (" + detail),
+                                    "the scanner's refusal in plain words")
                 self.assertEqual((page["marked"], page["warnings"]), ([], []))
                 self.assertTrue(self.driver.execute("return document.querySelector('.regex-save').disabled"))
 
@@ -120,7 +122,7 @@ class LiveTestTests(RegexBuilderCase):
     def test_a_syntax_error_replaces_the_warnings_and_blocks_saving(self):
         self.replace("#regex-pattern", "(a+)+(")
         page = self.settled(lambda b: b["error"], "the syntax error")
-        self.assertTrue(page["error"].startswith("Syntax error: "))
+        self.assertTrue(page["error"].startswith("The scanner can't use this pattern: regex: "))
         self.assertEqual(page["warnings"], [])
         self.assertEqual(page["marked"], [])
         self.assertEqual(page["patternBorder"], page["errorColor"])
@@ -128,7 +130,7 @@ class LiveTestTests(RegexBuilderCase):
         self.assertTrue(self.driver.execute("return document.querySelector('.regex-save').disabled"))
         self.replace("#regex-pattern", "(a+)+")
         page = self.settled(lambda b: b["error"] is None and b["warnings"], "the warning")
-        self.assertTrue(page["warnings"][0].startswith("⚠ This looks like it has a quantifier"))
+        self.assertTrue(page["warnings"][0].startswith("⚠ This has a quantifier"))
 
 
 class BuildingTests(RegexBuilderCase):
@@ -158,10 +160,48 @@ class BuildingTests(RegexBuilderCase):
 
 class SavingTests(RegexBuilderCase):
     def save(self, pattern, label):
+        """Saves the typed pattern, answering Save's question for the field (the builder shows another)."""
         self.replace("#regex-pattern", pattern)
         self.replace(".regex-label", label)
         self.save_enabled()
         self.driver.click(self.driver.find(".regex-save"))
+        self.answer("The pattern field:")
+
+    def answer(self, choice):
+        button = "//div[contains(@class,'regex-question')]/button[starts-with(normalize-space(), '%s')]" % choice
+        wait_for(lambda: self.driver.execute(
+            "return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue !== null", button),
+            what="Save's question")
+        self.driver.click(self.driver.find(button, using="xpath"))
+
+    def test_with_two_patterns_on_screen_save_asks_which_and_stores_that_one(self):
+        # The field holds the first snippet's e-mail pattern; the example builder shows its own.
+        built = self.driver.execute("return document.querySelector('.generated-pattern').textContent")
+        self.assertNotEqual(built, self.builder()["pattern"])
+        self.replace(".regex-label", "Ticket")
+        self.save_enabled()
+        self.driver.click(self.driver.find(".regex-save"))
+        self.answer("Built from the example:")
+        page = self.settled(lambda b: b["status"], "the saved status")
+        self.assertEqual(page["status"], 'Saved — "Ticket" is active in Sanitize.')
+        [stored] = self.stored_once(lambda p: len(p) == 1, "the stored pattern")
+        self.assertEqual((stored["label"], stored["pattern"]), ("Ticket", built))
+
+    def test_a_pattern_that_matches_empty_text_is_saved_only_when_confirmed(self):
+        self.replace("#regex-pattern", "x*")
+        self.replace(".regex-label", "Box code")
+        page = self.settled(lambda b: b["warnings"], "the warning")
+        self.assertIn("⚠ This pattern can match empty text, so it would put a placeholder between every character.",
+                      page["warnings"])
+        self.save_enabled()
+        self.driver.click(self.driver.find(".regex-save"))
+        self.answer("The pattern field:")
+        self.answer("Cancel")
+        self.assertEqual(self.stored_patterns(), [])
+        # The field was chosen once; now only the warning is asked about.
+        self.driver.click(self.driver.find(".regex-save"))
+        self.answer("Save Anyway")
+        self.stored_once(lambda p: [e["pattern"] for e in p] == ["x*"], "the confirmed pattern")
 
     def test_saving_twice_keeps_one_pattern_and_says_updated(self):
         self.save("ORD-\\d{5}", "Order Ref")

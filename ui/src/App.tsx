@@ -293,6 +293,7 @@ export function App() {
         view={view}
         onView={setView}
         score={shownScore(result)}
+        sensitivity={sensitivity}
         theme={theme}
         onToggleTheme={() => setTheme(theme === "dark" ? "light" : "dark")}
       />

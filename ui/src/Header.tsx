@@ -1,4 +1,5 @@
 import { riskBand } from "./risk";
+import { sensitivityLevel } from "./sensitivity";
 import type { Theme } from "./storage";
 
 export type View = "sanitize" | "restore" | "regex" | "help";
@@ -15,12 +16,16 @@ interface HeaderProps {
   onView(view: View): void;
   /** The Leak Score to show; the badges only appear on the Sanitize view. */
   score: number;
+  /** The sensitivity the score was measured at. */
+  sensitivity: number;
   theme: Theme;
   onToggleTheme(): void;
 }
 
-export function Header({ view, onView, score, theme, onToggleTheme }: HeaderProps) {
+export function Header({ view, onView, score, sensitivity, theme, onToggleTheme }: HeaderProps) {
   const band = riskBand(score);
+  // Off Sanitize the badges keep their place, unseen, so the navigation doesn't move.
+  const shown = view === "sanitize";
   return (
     <header class="frame-header">
       <div class="brand">
@@ -44,18 +49,20 @@ export function Header({ view, onView, score, theme, onToggleTheme }: HeaderProp
             </button>
           ))}
         </nav>
-        {view === "sanitize" && (
-          <div class="badges">
-            <div class={`badge tone-${band.tone}`} data-badge="score">
-              <span class="badge-label">Leak Score</span>
-              <span class="badge-value">{score}</span>
-            </div>
-            <div class={`badge tone-${band.tone}`} data-badge="risk">
-              <span class="badge-label">Risk</span>
-              <span class="badge-value">{band.label}</span>
-            </div>
+        <div class={shown ? "badges" : "badges is-reserved"} aria-hidden={shown ? undefined : true}>
+          <div
+            class={`badge tone-${band.tone}`}
+            data-badge={shown ? "score" : undefined}
+            title={`Measured at sensitivity ${sensitivity}: only what this level looks for is counted`}
+          >
+            <span class="badge-label">Leak Score · {sensitivityLevel(sensitivity)}</span>
+            <span class="badge-value">{score}</span>
           </div>
-        )}
+          <div class={`badge tone-${band.tone}`} data-badge={shown ? "risk" : undefined}>
+            <span class="badge-label">Risk</span>
+            <span class="badge-value">{band.label}</span>
+          </div>
+        </div>
         <button type="button" class="theme-button" title="Toggle light / dark theme" onClick={onToggleTheme}>
           {theme === "dark" ? "☀ Light" : "☾ Dark"}
         </button>

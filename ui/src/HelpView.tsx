@@ -28,7 +28,7 @@ export function HelpView({ shortcut, updateHost, forgetAfter, onView }: HelpView
         </p>
 
         <Disclosure title="Disclaimer — please read">
-          <p class="tone-red">{DISCLAIMER}</p>
+          <p>{DISCLAIMER}</p>
         </Disclosure>
 
         <Disclosure title="Sanitize — cleaning a prompt before you send it">
@@ -37,8 +37,11 @@ export function HelpView({ shortcut, updateHost, forgetAfter, onView }: HelpView
             <b>Copy Safe Prompt</b> to grab the cleaned version.
           </p>
           <p>
-            <b>Sensitivity</b> controls how aggressively it scans — low only catches the obvious stuff (emails,
-            keys), high also flags things like IP addresses and high-entropy strings that might be secrets.
+            <b>Sensitivity</b> decides what is looked for. <b>Low</b> (below 34) finds e-mail addresses and the
+            keys and tokens of known providers. <b>Medium</b> (the default) also finds passwords after a keyword,
+            phone numbers, card numbers, IBANs, social security numbers, IP addresses, JSON Web Tokens and private
+            keys. <b>High</b> (from 67) also flags long random-looking strings that might be secrets. The Leak Score
+            only counts what the level looks for, so it is shown with the level it was measured at.
           </p>
           <p>
             <b>Mask / Tokenize / Remove</b> controls how a match gets replaced: mask swaps in a numbered placeholder
@@ -120,8 +123,8 @@ export function HelpView({ shortcut, updateHost, forgetAfter, onView }: HelpView
           <p>
             Pick a file and quillet writes a sanitized copy next to it (same name, with <code>.clean</code> added)
             using your current sensitivity and redaction mode. Plain text and code files (<code>.txt</code>,{" "}
-            <code>.md</code>, <code>.json</code>, <code>.csv</code>, <code>.log</code>, and more) are cleaned in
-            place and keep their extension. DOCX and <code>.xlsx</code>/<code>.xlsm</code> spreadsheets are
+            <code>.md</code>, <code>.json</code>, <code>.csv</code>, <code>.log</code>, and more) get a cleaned
+            copy that keeps their extension. DOCX and <code>.xlsx</code>/<code>.xlsm</code> spreadsheets are
             rewritten in their original format — only the sensitive text is swapped out, so formatting, formulas,
             and images survive. PDFs are handled the same way: each match is covered with a black redaction box
             drawn right over it on the page, and the text underneath is stripped so it can’t be recovered by
@@ -152,9 +155,10 @@ export function HelpView({ shortcut, updateHost, forgetAfter, onView }: HelpView
             Once you're happy with it, give it a label and <b>Save as Custom Pattern</b> — it's now active everywhere
             quillet scans, and you can edit or delete it later from <b>My Patterns</b> on the same page.
           </p>
-          <p class="tone-red">
-            One catch: lookahead/lookbehind and backreferences preview correctly here but aren't supported by the
-            scanner that actually runs your saved patterns — the builder will warn you if your pattern uses either.
+          <p>
+            One catch: the scanner has no lookahead/lookbehind and no backreferences. The builder says so as you type
+            such a pattern and won't save it. A pattern that can match empty text, or that takes a whole line with{" "}
+            <code>.*</code>, is shown with a warning and saved only when you confirm it.
           </p>
           <button type="button" class="button accent-button" onClick={() => onView("regex")}>
             Go to Regex Builder →

@@ -6,6 +6,7 @@ import {
   highlight,
   isValid,
   NO_OUTCOME,
+  rivalCandidate,
   runTest,
   sameRequest,
   savePattern,
@@ -13,6 +14,7 @@ import {
   STATUS_MS,
   TEST_DELAY_MS,
   withGlobal,
+  type BuiltCandidate,
   type PatternTester,
   type Snippet,
   type TestOutcome,
@@ -25,7 +27,7 @@ import { MatchDetails } from "./regex/MatchDetails";
 import { PatternList } from "./regex/PatternList";
 import { PatternRow } from "./regex/PatternRow";
 import { SnippetLibrary } from "./regex/SnippetLibrary";
-import { patternWarnings } from "./regex/warnings";
+import { patternWarnings, plainError, warningsToConfirm } from "./regex/warnings";
 
 export interface RegexBuilderProps {
   /** The stored list every scan carries; saving here changes what is found everywhere. */
@@ -41,7 +43,12 @@ const SCANNER_ENGINE: PatternTester = (args) => invoke("test_pattern", args);
 interface TestedOutcome {
   request: TestRequest;
   outcome: TestOutcome;
+  /** The engine found a match in empty text: every gap between characters would match. */
+  matchesEmpty: boolean;
 }
+
+/** What Save is waiting on: which of two patterns on screen, or a yes to a warning. */
+type SaveQuestion = { kind: "choose"; built: BuiltCandidate } | { kind: "confirm"; warnings: string[] };
 
 const FIRST = SNIPPETS[0];
 
@@ -53,6 +60,13 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack, testPatte
   const [editingId, setEditingId] = useState<string | null>(null);
   const status = useTransientStatus();
   const [tested, setTested] = useState<TestedOutcome | null>(null);
+  const [built, setBuilt] = useState<BuiltCandidate | null>(null);
+  const [builderOpen, setBuilderOpen] = useState(true);
+  const [question, setQuestion] = useState<SaveQuestion | null>(null);
+  // The built pattern the user chose not to save; Save asks again only for another one.
+  const [declinedBuilt, setDeclinedBuilt] = useState<string | null>(null);
+  // Save was asked for a pattern the engine has not tested yet.
+  const [saveWhenTested, setSaveWhenTested] = useState(false);
   // Only the newest test may show; an older answer that arrives later is dropped.
   const latestTest = useRef(0);
 
@@ -60,8 +74,12 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack, testPatte
     const request = { pattern, flags, text: testString };
     const generation = ++latestTest.current;
     const timer = setTimeout(async () => {
-      const result = await runTest(request, testPattern);
-      if (generation === latestTest.current) setTested({ request, outcome: result });
+      const [result, empty] = await Promise.all([
+        runTest(request, testPattern),
+        runTest({ ...request, text: "" }, testPattern),
+      ]);
+      const matchesEmpty = empty.error === null && empty.matches.length > 0;
+      if (generation === latestTest.current) setTested({ request, outcome: result, matchesEmpty });
     }, TEST_DELAY_MS);
     return () => clearTimeout(timer);
   }, [pattern, flags, testString, testPattern]);
@@ -75,13 +93,45 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack, testPatte
   // While a test is owed, the last refusal stays in view, dimmed, rather
   // than blinking out on every keystroke; warnings wait for the answer.
   const shownError = current ? outcome.error : (tested?.outcome.error ?? null);
-  const warnings = current ? patternWarnings(pattern, outcome.error) : [];
+  const warnings = current ? patternWarnings(pattern, outcome.error, tested.matchesEmpty) : [];
+  const shownPlainError = shownError === null ? null : plainError(pattern, shownError);
   const valid = isValid(current, outcome);
   const pieces = highlight(testString, outcome);
   const matchCount = outcome.matches.length;
 
+  // Save asks first when two patterns are on screen (the field and the one
+  // built from an example) or when the pattern would wreck a cleaned text.
+  function save(answered: { chosen?: boolean; confirmed?: boolean } = {}) {
+    const rival = builderOpen ? rivalCandidate(pattern, built) : null;
+    if (!answered.chosen && rival !== null && rival.pattern !== declinedBuilt) {
+      setQuestion({ kind: "choose", built: rival });
+      return;
+    }
+    const toConfirm = warningsToConfirm(warnings);
+    if (!answered.confirmed && toConfirm.length > 0) {
+      setQuestion({ kind: "confirm", warnings: toConfirm });
+      return;
+    }
+    setQuestion(null);
+    store();
+  }
+
+  function saveBuilt(candidate: BuiltCandidate) {
+    setPattern(candidate.pattern);
+    setFlags(candidate.flags);
+    setQuestion(null);
+    setSaveWhenTested(true);
+  }
+
+  // The built pattern is saved once the engine has tested it (and any warning was answered).
+  useEffect(() => {
+    if (!saveWhenTested || !current) return;
+    setSaveWhenTested(false);
+    save({ chosen: true });
+  }, [saveWhenTested, current]);
+
   // Only a successful save's status fades; the refusals stay until the next change.
-  function save() {
+  function store() {
     const result = savePattern({
       patterns,
       editingId,
@@ -133,7 +183,13 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack, testPatte
   function useGenerated(generated: string, generatedFlags: string) {
     setPattern(generated);
     setFlags(generatedFlags);
+    setQuestion(null);
     status.clear();
+  }
+
+  function changePattern(value: string) {
+    setPattern(value);
+    setQuestion(null);
   }
 
   return (
@@ -148,10 +204,13 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack, testPatte
         </button>
       </div>
 
-      <PatternRow pattern={pattern} flags={flags} error={shownError} onPattern={setPattern} onFlags={setFlags} />
+      <PatternRow pattern={pattern} flags={flags} error={shownError} onPattern={changePattern} onFlags={setFlags} />
 
-      {shownError !== null ? (
-        <p class={stale ? "regex-error is-stale" : "regex-error"}>Syntax error: {shownError}</p>
+      {shownPlainError !== null ? (
+        <p class={stale ? "regex-error is-stale" : "regex-error"}>
+          {shownPlainError.message}
+          {shownPlainError.detail !== null && <span class="regex-error-detail"> ({shownPlainError.detail})</span>}
+        </p>
       ) : (
         warnings.map((message) => (
           <p class="regex-warning" key={message}>
@@ -160,8 +219,8 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack, testPatte
         ))
       )}
 
-      <Disclosure title="Build From Example — no regex knowledge needed" class="regex-box">
-        <ExampleBuilder onUse={useGenerated} />
+      <Disclosure title="Build From Example — no regex knowledge needed" class="regex-box" onToggle={setBuilderOpen}>
+        <ExampleBuilder onUse={useGenerated} onBuilt={(generated, generatedFlags) => setBuilt({ pattern: generated, flags: generatedFlags })} />
       </Disclosure>
 
       <div class="regex-label-row">
@@ -175,8 +234,8 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack, testPatte
         <button
           type="button"
           class="button primary-button regex-save"
-          disabled={!valid || label.trim() === ""}
-          onClick={save}
+          disabled={!valid || label.trim() === "" || saveWhenTested}
+          onClick={() => save()}
         >
           {editingId !== null ? "Update Pattern" : "Save as Custom Pattern"}
         </button>
@@ -187,6 +246,41 @@ export function RegexBuilderView({ patterns, onPatternsChange, onBack, testPatte
         )}
         <span class="regex-status">{status.text}</span>
       </div>
+
+      {question?.kind === "choose" && (
+        <div class="regex-question" role="alertdialog" aria-label="Which pattern should be saved?">
+          <p>Two patterns are on screen. Which one should be saved as "{label.trim()}"?</p>
+          <button
+            type="button"
+            class="button"
+            onClick={() => {
+              setDeclinedBuilt(question.built.pattern);
+              save({ chosen: true });
+            }}
+          >
+            The pattern field: <code>{pattern}</code>
+          </button>
+          <button type="button" class="button" onClick={() => saveBuilt(question.built)}>
+            Built from the example: <code>{question.built.pattern}</code>
+          </button>
+          <button type="button" class="button" onClick={() => setQuestion(null)}>
+            Cancel
+          </button>
+        </div>
+      )}
+      {question?.kind === "confirm" && (
+        <div class="regex-question" role="alertdialog" aria-label="Save this pattern anyway?">
+          {question.warnings.map((message) => (
+            <p key={message}>{message}</p>
+          ))}
+          <button type="button" class="button" onClick={() => save({ chosen: true, confirmed: true })}>
+            Save Anyway
+          </button>
+          <button type="button" class="button" onClick={() => setQuestion(null)}>
+            Cancel
+          </button>
+        </div>
+      )}
 
       <div class="regex-columns">
         <div class="regex-column">

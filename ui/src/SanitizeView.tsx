@@ -2,6 +2,7 @@ import type { ComponentChildren } from "preact";
 import type { RedactionMode, SanitizeResult } from "./bridge";
 import { chipText, findingChips } from "./findings";
 import { customPatternLine, largeTextNote } from "./messages";
+import { HIGH_FROM, MEDIUM_FROM, notCheckedAt, sensitivityLevel } from "./sensitivity";
 
 const MODES: readonly RedactionMode[] = ["mask", "tokenize", "remove"];
 
@@ -37,18 +38,29 @@ export function SanitizeView(props: SanitizeViewProps) {
       {props.above}
 
       <div class="settings-row">
-        <label class="sensitivity">
-          <span class="setting-label">Sensitivity</span>
-          <input
-            type="range"
-            min={0}
-            max={100}
-            step={1}
-            value={props.sensitivity}
-            onInput={(event) => props.onSensitivity(Number(event.currentTarget.value))}
-          />
-          <span class="sensitivity-value">{props.sensitivity}</span>
-        </label>
+        <div class="sensitivity-block">
+          <label class="sensitivity">
+            <span class="setting-label">Sensitivity</span>
+            <span class="sensitivity-track">
+              <input
+                type="range"
+                min={0}
+                max={100}
+                step={1}
+                value={props.sensitivity}
+                aria-valuetext={`${props.sensitivity}, ${sensitivityLevel(props.sensitivity)}`}
+                onInput={(event) => props.onSensitivity(Number(event.currentTarget.value))}
+              />
+              <span class="sensitivity-scale" aria-hidden="true">
+                <span style={{ left: "0%" }}>Low</span>
+                <span style={{ left: `${MEDIUM_FROM}%` }}>Medium</span>
+                <span style={{ left: `${HIGH_FROM}%` }}>High</span>
+              </span>
+            </span>
+            <span class="sensitivity-value">{props.sensitivity}</span>
+          </label>
+          <p class="sensitivity-note">{notCheckedAt(props.sensitivity)}</p>
+        </div>
         <div class="mode-buttons" role="group" aria-label="Redaction mode">
           {MODES.map((mode) => (
             <button

@@ -3,7 +3,7 @@
 
 export const DETECTED_KINDS: readonly string[] = [
   "Email addresses, in any script and with internationalised domains",
-  "Phone numbers: US formatting, numbers written with + of every country, and national numbers of your region, each checked by libphonenumber",
+  "Phone numbers: US formatting, numbers written with + of every country, and national numbers of your region, each checked against the numbering plan of its country",
   "Payment card numbers (Visa, Mastercard, Amex, Discover, JCB, Diners, UnionPay) with a valid Luhn checksum",
   "IBANs whose check digits are right",
   "US social security numbers",

@@ -1,4 +1,4 @@
-import { useMemo, useState } from "preact/hooks";
+import { useEffect, useMemo, useState } from "preact/hooks";
 import {
   buildPattern,
   builderFlags,
@@ -6,7 +6,7 @@ import {
   cutRuns,
   cycleKind,
   INITIAL_EXAMPLE,
-  KIND_NAMES,
+  kindName,
   lengthLabel,
   runToggle,
   toggleLength,
@@ -16,9 +16,11 @@ import {
 
 interface ExampleBuilderProps {
   onUse(pattern: string, flags: string): void;
+  /** Told of every pattern the builder shows, so Save knows what is on screen. */
+  onBuilt?(pattern: string, flags: string): void;
 }
 
-export function ExampleBuilder({ onUse }: ExampleBuilderProps) {
+export function ExampleBuilder({ onUse, onBuilt }: ExampleBuilderProps) {
   const [example, setExample] = useState(INITIAL_EXAMPLE);
   const [runs, setRuns] = useState<ExampleRun[]>(() => cutRuns(INITIAL_EXAMPLE));
   const [wholeWord, setWholeWord] = useState(false);
@@ -26,6 +28,8 @@ export function ExampleBuilder({ onUse }: ExampleBuilderProps) {
 
   const options = { wholeWord, ignoreCase };
   const pattern = useMemo(() => buildPattern(runs, options), [runs, wholeWord, ignoreCase]);
+  const flags = builderFlags(options);
+  useEffect(() => onBuilt?.(pattern, flags), [pattern, flags]);
 
   function changeExample(value: string) {
     setExample(value);
@@ -66,7 +70,7 @@ export function ExampleBuilder({ onUse }: ExampleBuilderProps) {
                 >
                   {run.text}
                 </button>
-                <span class="run-kind">{KIND_NAMES[run.kind]}</span>
+                <span class="run-kind">{kindName(run)}</span>
                 {toggle === "length" && (
                   <button
                     type="button"
@@ -110,7 +114,7 @@ export function ExampleBuilder({ onUse }: ExampleBuilderProps) {
           type="button"
           class="button accent-button"
           disabled={pattern === ""}
-          onClick={() => onUse(pattern, builderFlags(options))}
+          onClick={() => onUse(pattern, flags)}
         >
           Use This Pattern ↑
         </button>

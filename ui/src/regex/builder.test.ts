@@ -11,6 +11,7 @@ import {
   outcomeFromResult,
   runTest,
   sameRequest,
+  rivalCandidate,
   savePattern,
   SNIPPETS,
   storedFlags,
@@ -238,5 +239,16 @@ describe("savePattern", () => {
     [{ valid: false }, FIX_ERROR],
   ])("refuses %j", (change, status) => {
     expect(savePattern({ ...base, ...change })).toEqual({ ok: false, status });
+  });
+});
+
+describe("rivalCandidate", () => {
+  it.each([
+    ["the field differs from the built pattern", "[a-z]+@x", { pattern: "[A-Z]{4}-\\d{4}", flags: "g" }, true],
+    ["the built pattern was used", "[A-Z]{4}-\\d{4}", { pattern: "[A-Z]{4}-\\d{4}", flags: "g" }, false],
+    ["nothing is built", "[a-z]+@x", { pattern: "", flags: "g" }, false],
+    ["the builder never reported", "[a-z]+@x", null, false],
+  ])("asks which when %s", (_case, field, built, asks) => {
+    expect(rivalCandidate(field, built)).toBe(asks ? built : null);
   });
 });

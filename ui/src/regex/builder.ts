@@ -231,6 +231,21 @@ export function savePattern(request: SaveRequest): SaveOutcome {
   return { ok: true, status: `${verb} — "${label}" is active in Sanitize.`, patterns, saved };
 }
 
+/** A pattern on screen that Save could mean: the one built from an example. */
+export interface BuiltCandidate {
+  pattern: string;
+  flags: string;
+}
+
+/**
+ * The pattern built from an example when it is on screen and differs from
+ * the pattern field: then two candidates are shown and Save must ask which.
+ */
+export function rivalCandidate(fieldPattern: string, built: BuiltCandidate | null): BuiltCandidate | null {
+  if (built === null || built.pattern === "" || built.pattern === fieldPattern) return null;
+  return built;
+}
+
 export function patternTooltip(entry: CustomPattern): string {
   return `/${entry.pattern}/${entry.flags ?? ""}`;
 }

@@ -6,6 +6,7 @@ import {
   cutRuns,
   cycleKind,
   escapeLiteral,
+  kindName,
   lengthLabel,
   runToggle,
   toggleLength,
@@ -135,5 +136,18 @@ describe("builderFlags", () => {
     [true, "gi"],
   ])("ignore case %s gives %j", (ignoreCase, expected) => {
     expect(builderFlags({ wholeWord: false, ignoreCase })).toBe(expected);
+  });
+});
+
+describe("kindName", () => {
+  it.each([
+    ["PROJ", "any capital letters", "[A-Z]{4}"],
+    ["proj", "any small letters", "[a-z]{4}"],
+    ["Proj", "any letters", "[A-Za-z]{4}"],
+    ["4821", "any digits", "\\d{4}"],
+  ])("names %s as its class matches", (text, name, pattern) => {
+    const [run] = cutRuns(text);
+    expect(kindName(run)).toBe(name);
+    expect(buildPattern([run], PLAIN)).toBe(pattern);
   });
 });

@@ -93,6 +93,13 @@ export function escapeLiteral(text: string): string {
   return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 }
 
+/** What a run matches, in words that agree with the class it becomes. */
+export function kindName(run: ExampleRun): string {
+  if (run.kind !== "alpha") return KIND_NAMES[run.kind];
+  const cls = letterClass(run.text);
+  return cls === "[A-Z]" ? "any capital letters" : cls === "[a-z]" ? "any small letters" : KIND_NAMES.alpha;
+}
+
 function letterClass(text: string): string {
   if (text === text.toUpperCase()) return "[A-Z]";
   if (text === text.toLowerCase()) return "[a-z]";

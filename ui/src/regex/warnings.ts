@@ -1,22 +1,47 @@
-// Constructs worth a word before saving: the scanner's engine has no
-// look-around or back-references and skips such patterns, and a quantified
-// group holding a quantifier can hang the preview on the wrong input.
+// Constructs worth a word before saving: patterns the scanner's engine
+// refuses (look-around, back-references) are explained in plain words, and
+// patterns that would wreck a cleaned text (empty matches, runs of any
+// character) are flagged so that saving them is a choice.
 
 export const BACKTRACKING_WARNING =
-  "This looks like it has a quantifier inside a quantified group (e.g. (a+)+). On the wrong input that can cause catastrophic backtracking and freeze whatever is scanning with it. Consider anchoring the pattern or narrowing the inner character class.";
-export const LOOKAROUND_WARNING =
-  "Uses lookahead/lookbehind — the desktop scanner's regex engine doesn't support these. This pattern will be skipped (silently) when used as a Custom Pattern, matching nothing.";
-export const BACKREFERENCE_WARNING =
-  "Uses a backreference (\\1, \\2, …) — the desktop scanner's regex engine doesn't support these either, for the same reason. This pattern will be skipped when used as a Custom Pattern.";
+  "This has a quantifier inside a quantified group (e.g. (a+)+). quillet's scanner runs it in time linear in the text, but the same pattern can hang the regex engines of editors, scripts and other tools if you reuse it there; the inner quantifier alone usually matches the same text.";
+export const LOOKAROUND_MESSAGE =
+  "Uses lookahead/lookbehind — the desktop scanner's regex engine doesn't support these.";
+export const BACKREFERENCE_MESSAGE =
+  "Uses a backreference (\\1, \\2, …) — the desktop scanner's regex engine doesn't support these either.";
+export const EMPTY_MATCH_WARNING =
+  "This pattern can match empty text, so it would put a placeholder between every character.";
+export const WIDE_MATCH_WARNING =
+  "This pattern uses .* or .+, which takes everything up to the end of the line: a match would hide far more than the value. Narrow it, e.g. \\S+ or [A-Z0-9]+.";
 
-const CHECKS: [RegExp, string][] = [
-  [/\([^()]*[+*][^()]*\)[+*]/, BACKTRACKING_WARNING],
-  [/\(\?(?:=|!|<=|<!)/, LOOKAROUND_WARNING],
-  [/\\[1-9]/, BACKREFERENCE_WARNING],
-];
+const LOOKAROUND = /\(\?(?:=|!|<=|<!)/;
+const BACKREFERENCE = /\\[1-9]/;
+// An unescaped dot outside a class, repeated without bound.
+const WIDE = /(?:^|[^\\])\.[*+]/;
 
-/** The messages for a pattern, in display order; a compile error shows instead of them. */
-export function patternWarnings(pattern: string, compileError: string | null = null): string[] {
+/** The engine's refusal in plain words, with its own text kept as the detail. */
+export interface PlainError {
+  message: string;
+  detail: string | null;
+}
+
+export function plainError(pattern: string, engineError: string): PlainError {
+  if (LOOKAROUND.test(pattern)) return { message: LOOKAROUND_MESSAGE, detail: engineError };
+  if (BACKREFERENCE.test(pattern)) return { message: BACKREFERENCE_MESSAGE, detail: engineError };
+  return { message: `The scanner can't use this pattern: ${engineError}`, detail: null };
+}
+
+/** The warnings for a pattern the engine took, in display order. */
+export function patternWarnings(pattern: string, compileError: string | null = null, matchesEmpty = false): string[] {
   if (compileError !== null) return [];
-  return CHECKS.filter(([test]) => test.test(pattern)).map(([, message]) => message);
+  const warnings: string[] = [];
+  if (matchesEmpty) warnings.push(EMPTY_MATCH_WARNING);
+  if (WIDE.test(pattern)) warnings.push(WIDE_MATCH_WARNING);
+  if (/\([^()]*[+*][^()]*\)[+*]/.test(pattern)) warnings.push(BACKTRACKING_WARNING);
+  return warnings;
+}
+
+/** The warnings that make saving a question rather than a click. */
+export function warningsToConfirm(warnings: readonly string[]): string[] {
+  return warnings.filter((message) => message === EMPTY_MATCH_WARNING || message === WIDE_MATCH_WARNING);
 }
