@@ -41,6 +41,7 @@ import { useTransientStatus } from "./hooks/useTransientStatus";
 import { LiveSanitizer } from "./live";
 import { copyText } from "./clipboard";
 import { useRestore } from "./hooks/useRestore";
+import { useCopyOpener } from "./hooks/useCopyOpener";
 import { CANCELLING_FILE, CLEANING_FILE, COPIED, COPIED_RESTORED, FORGOT_VALUES, SCANNING_CLIPBOARD, updateChecking } from "./messages";
 import { parseForgetAfter } from "./restore";
 import { RestoreView } from "./RestoreView";
@@ -85,6 +86,7 @@ export function App() {
   const clipboardStatus = useTransientStatus();
   const fileStatus = useTransientStatus();
   const [cleanedPath, setCleanedPath] = useState<string | null>(null);
+  const copyOpener = useCopyOpener(openPath, revealItem);
   // One clean at a time: the backend reports the progress of one.
   const [fileRunning, setFileRunning] = useState(false);
   const fileBusy = useRef(false);
@@ -251,6 +253,7 @@ export function App() {
         cancelAsked.current = false;
         fileStatus.show(CLEANING_FILE);
         setCleanedPath(null);
+        copyOpener.clear();
         setFileRunning(true);
         stopWatching = watchFileProgress(calls, {
           unit: progressUnit(path),
@@ -359,8 +362,9 @@ export function App() {
                 running={fileRunning}
                 onPick={cleanAFile}
                 onCancel={cancelCleaning}
-                onOpen={(path) => ignoreFailure(openPath(path))}
-                onReveal={(path) => ignoreFailure(revealItem(path))}
+                onOpen={(path) => void copyOpener.open(path)}
+                onReveal={(path) => void copyOpener.reveal(path)}
+                openProblem={copyOpener.problem}
               />
               <UpdateStrip
                 status={updateStatus.text}

@@ -93,9 +93,11 @@ interface FileStripProps {
   onCancel(): void;
   onOpen(path: string): void;
   onReveal(path: string): void;
+  /** Why Open File or Show in Folder did nothing, and whether Show in Folder is the way on. */
+  openProblem: { text: string; offerReveal: boolean } | null;
 }
 
-export function FileStrip({ status, outputPath, running, onPick, onCancel, onOpen, onReveal }: FileStripProps) {
+export function FileStrip({ status, outputPath, running, onPick, onCancel, onOpen, onReveal, openProblem }: FileStripProps) {
   return (
     <div class="strip strip-bordered file-strip">
       <div class="strip-main">
@@ -129,6 +131,16 @@ export function FileStrip({ status, outputPath, running, onPick, onCancel, onOpe
           <button type="button" class="small-button" onClick={() => onReveal(outputPath)}>
             Show in Folder
           </button>
+        </div>
+      )}
+      {outputPath && openProblem && (
+        <div class="open-problem" role="alert">
+          <span>{openProblem.text}</span>
+          {openProblem.offerReveal && (
+            <button type="button" class="small-button" onClick={() => onReveal(outputPath)}>
+              Show in Folder
+            </button>
+          )}
         </div>
       )}
     </div>

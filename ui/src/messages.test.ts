@@ -6,6 +6,8 @@ import {
   downloadTarget,
   largeTextNote,
   fileCleaned,
+  openFailed,
+  revealFailed,
   releaseDate,
   updateChecked,
   updateChecking,
@@ -100,5 +102,24 @@ describe("largeTextNote", () => {
       "This text is large (1,234,567 characters), so it is no longer scanned as you type. " +
         "Scan it now, or clean the file it came from instead.",
     );
+  });
+});
+
+describe("opening the cleaned copy", () => {
+  it.each([
+    [
+      "/home/a/report.clean.docx",
+      "couldn't open file:///home/a/report.clean.docx: No application is registered as handling this file",
+      "No program opens .docx files here. Show in Folder instead?",
+    ],
+    ["/home/a/README.clean", "No application is registered as handling this file", "No program opens .clean files here. Show in Folder instead?"],
+    ["/home/a/.profile", "No application is registered as handling this file", "No program opens this file here. Show in Folder instead?"],
+    ["/tmp/x.clean.pdf", "the file is gone", "Couldn't open the cleaned copy (the file is gone). Show in Folder instead?"],
+  ])("says why %s didn't open and what to do", (path, error, message) => {
+    expect(openFailed(path, error)).toBe(message);
+  });
+
+  it("keeps the path in view when the folder can't be shown", () => {
+    expect(revealFailed("no file manager")).toMatch(/^Couldn't show the folder \(no file manager\)\. The copy's path is shown above/);
   });
 });

@@ -85,3 +85,26 @@ export function largeTextNote(characters: number): string {
     "Scan it now, or clean the file it came from instead."
   );
 }
+
+/** The cleaned copy's extension, lower-case, without the dot; "" when it has none. */
+function extensionOf(path: string): string {
+  const name = path.slice(path.lastIndexOf("/") + 1);
+  const dot = name.lastIndexOf(".");
+  return dot > 0 ? name.slice(dot + 1).toLowerCase() : "";
+}
+
+/** Open File failed: what happened, and the way on (Show in Folder is offered beside it). */
+export function openFailed(path: string, error: string): string {
+  if (/no application is registered|no default application|not supported/i.test(error)) {
+    const extension = extensionOf(path);
+    return extension
+      ? `No program opens .${extension} files here. Show in Folder instead?`
+      : "No program opens this file here. Show in Folder instead?";
+  }
+  return `Couldn't open the cleaned copy (${error}). Show in Folder instead?`;
+}
+
+/** Show in Folder failed: the path stays on screen to be copied. */
+export function revealFailed(error: string): string {
+  return `Couldn't show the folder (${error}). The copy's path is shown above: select it to copy it and open it in your file manager.`;
+}
