@@ -44,30 +44,63 @@ void clean_clipboard_from_tray(ClipboardService& clipboard, NotificationService&
                                const LastSettings& last_settings, ValueVault* vault) {
   const Settings settings = last_settings.get();
   auto text = clipboard.read_text();
-  if (!text.ok()) return;
+  if (!text.ok()) return notifier.notify(NOTIFICATION_TITLE, CLIPBOARD_HOLDS_NO_TEXT);
   const core::CleanResult cleaned = core::clean_text(*text, settings.sensitivity, settings.mode, {}, user_token_key());
-  if (cleaned.sanitized != *text && !clipboard.write_text(cleaned.sanitized) && vault != nullptr) {
-    vault->remember(cleaned.sanitized,
-                    placeholders_of(*text, cleaned.findings, settings.mode, user_token_key()));
-  }  // a failed write is ignored
+  if (cleaned.sanitized != *text) {
+    if (auto failed = clipboard.write_text(cleaned.sanitized)) {
+      return notifier.notify(NOTIFICATION_TITLE, clipboard_unwritable_body(*failed));
+    }
+    if (vault != nullptr) {
+      vault->remember(cleaned.sanitized, placeholders_of(*text, cleaned.findings, settings.mode, user_token_key()));
+    }
+  }
   notifier.notify(NOTIFICATION_TITLE, clipboard_notification_body(cleaned.findings.size()));
 }
 
-std::string restore_notification_body(std::uint64_t restored, bool remembered) {
-  if (!remembered) return "No remembered values to restore.";
-  if (restored == 0) return "No placeholders to restore on your clipboard.";
-  return "Restored " + std::to_string(restored) + (restored == 1 ? " value" : " values") + " on your clipboard.";
+std::string clipboard_unwritable_body(std::string_view error) {
+  return "Couldn't put the cleaned text on the clipboard (" + std::string(error) +
+         "), so it still holds the original. Try again, or paste it into quillet's window.";
+}
+
+namespace {
+
+// "1 placeholder was left as it was: [X_1] is not remembered." and the like.
+std::string left_alone(const std::vector<std::string>& placeholders, std::string_view why_one,
+                       std::string_view why_many) {
+  if (placeholders.empty()) return {};
+  std::string names;
+  for (std::size_t i = 0; i < placeholders.size(); ++i) {
+    if (i > 0) names += i + 1 == placeholders.size() ? " and " : ", ";
+    names += placeholders[i];
+  }
+  const bool one = placeholders.size() == 1;
+  return " " + std::to_string(placeholders.size()) + (one ? " placeholder was" : " placeholders were") +
+         " left as " + (one ? "it was: " : "they were: ") + names + " " + std::string(one ? why_one : why_many) + ".";
+}
+
+}  // namespace
+
+std::string restore_notification_body(const RestoreResult& restored) {
+  if (!restored.prompt_id.has_value()) return "No remembered values to restore.";
+  std::string body = restored.restored_count == 0
+                         ? "No placeholders to restore on your clipboard."
+                         : "Restored " + std::to_string(restored.restored_count) +
+                               (restored.restored_count == 1 ? " value" : " values") + " on your clipboard.";
+  body += left_alone(restored.unknown, "is not remembered", "are not remembered");
+  body += left_alone(restored.ambiguous, "stands for different values in two prompts (pick the prompt in the window)",
+                     "stand for different values in two prompts (pick the prompt in the window)");
+  return body;
 }
 
 void restore_clipboard_from_tray(ClipboardService& clipboard, NotificationService& notifier, ValueVault& vault) {
   auto text = clipboard.read_text();
-  if (!text.ok()) return;
+  if (!text.ok()) return notifier.notify(NOTIFICATION_TITLE, "Nothing was restored: the clipboard holds no text.");
   RestoreResult restored;
   vault.with_prompts([&](std::span<const RememberedPrompt> prompts) {
     restored = restore_answer(*text, prompts, std::nullopt);
   });
-  if (restored.restored_count > 0) clipboard.write_text(restored.restored);  // a failed write is ignored
-  notifier.notify(NOTIFICATION_TITLE, restore_notification_body(restored.restored_count, restored.prompt_id.has_value()));
+  if (restored.restored_count > 0) clipboard.write_text(restored.restored);  // a failed write leaves the text as it was
+  notifier.notify(NOTIFICATION_TITLE, restore_notification_body(restored));
 }
 
 }  // namespace quillet

@@ -439,10 +439,11 @@ class StripTests(InterfaceCase):
         self.record()
         self.watch(".update-strip")
         self.press("Check for Updates")
-        page = wait_for(lambda: (lambda s: s if s["updateStatus"].startswith("Couldn't") else None)(self.snapshot()),
-                        timeout=60, what="the update check to fail")
-        self.assertTrue(page["updateStatus"].startswith(
-            f"Couldn't check for updates: couldn't reach {UPDATE_HOST}: "), page["updateStatus"])
+        page = wait_for(lambda: (lambda s: s if f"(couldn't reach {UPDATE_HOST}: " in s["updateStatus"] else None)(
+            self.snapshot()), timeout=60, what="the update check to fail")
+        # What happened and what to do, in the user's words, with the native text kept at the end.
+        self.assertTrue(page["updateStatus"].startswith("The update server "), page["updateStatus"])
+        self.assertIn("try again later", page["updateStatus"].lower())
         self.assertFalse(page["checkDisabled"])
         self.assertEqual([c["args"] for c in self.recorded()["calls"] if c["cmd"] == "check_for_update"], [{}])
         # While it ran, the strip said where it was looking.

@@ -59,7 +59,7 @@ describe("cleanClipboard", () => {
     [
       "a clipboard without text",
       "clipboard error: the clipboard is empty or holds no text",
-      "Couldn't read clipboard: clipboard error: the clipboard is empty or holds no text",
+      "The clipboard holds no text (a picture or a file?), so there was nothing to clean. Copy the text itself and try again. (clipboard error: the clipboard is empty or holds no text)",
     ],
   ])("%s", async (_name, answer, status) => {
     const { calls, made } = fakeCalls({ clean_clipboard: answer });
@@ -109,7 +109,11 @@ describe("cleanFile", () => {
     [
       "a failure",
       "file error: couldn't read this file as text (x)",
-      { status: "Couldn't clean file: file error: couldn't read this file as text (x)", outputPath: null },
+      {
+        status:
+          "This file isn't text that quillet can read — it may be a picture, an archive or another program's format. Clean a text, code, DOCX, XLSX or PDF file, or copy the text out of it and paste it into Sanitize. (file error: couldn't read this file as text (x))",
+        outputPath: null,
+      },
     ],
     [
       "a cancelled clean",
@@ -162,7 +166,11 @@ describe("checkForUpdate", () => {
     [
       "an unreachable site",
       "couldn't reach updates.quillet.example: Could not resolve host",
-      { status: "Couldn't check for updates: couldn't reach updates.quillet.example: Could not resolve host", result: null },
+      {
+        status:
+          "The update server couldn't be found: this computer seems to be offline or can't look up names. Check the network connection and try again later. (couldn't reach updates.quillet.example: Could not resolve host)",
+        result: null,
+      },
     ],
   ])("%s", async (_name, answer, outcome) => {
     const { calls, made } = fakeCalls({ check_for_update: answer });

@@ -1,5 +1,6 @@
 // Status texts of the Sanitize view and its strips, chosen from a result.
 import type { FileCleanResult, UpdateCheckResult } from "./bridge";
+import { clipboardAdvice, fileAdvice, updateAdvice } from "./errorAdvice";
 import { placeSummary } from "./places";
 
 export const COPIED = "Copied sanitized text to clipboard.";
@@ -27,7 +28,7 @@ export function clipboardCleaned(findingsCount: number): string {
 }
 
 export function clipboardFailed(error: string): string {
-  return `Couldn't read clipboard: ${error}`;
+  return clipboardAdvice(error);
 }
 
 export function fileCleaned(result: Pick<FileCleanResult, "findingsCount" | "formatPreserved" | "places">): string {
@@ -39,7 +40,7 @@ export function fileCleaned(result: Pick<FileCleanResult, "findingsCount" | "for
 }
 
 export function fileFailed(error: string): string {
-  return `Couldn't clean file: ${error}`;
+  return fileAdvice(error);
 }
 
 export function updateChecking(host: string): string {
@@ -53,7 +54,7 @@ export function updateChecked(result: Pick<UpdateCheckResult, "updateAvailable" 
 }
 
 export function updateFailed(error: string): string {
-  return `Couldn't check for updates: ${error}`;
+  return updateAdvice(error);
 }
 
 /**

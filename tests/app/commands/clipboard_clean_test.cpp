@@ -116,18 +116,38 @@ TEST(CleanClipboardFromTray, UsesRememberedSettingsAndNoCustomPatterns) {
                                    {"quillet", "1 leak cleaned from your clipboard."}}));
 }
 
-TEST(CleanClipboardFromTray, SilentWhenUnreadableAndNotifiesDespiteFailedWrite) {
+TEST(CleanClipboardFromTray, SaysWhenTheClipboardHoldsNoTextOrRefusesTheCleanedText) {
   MemoryClipboard clipboard;
   RecordingNotifier notifier;
   LastSettings settings;
-  clean_clipboard_from_tray(clipboard, notifier, settings);
-  EXPECT_TRUE(notifier.shown.empty());
+  clean_clipboard_from_tray(clipboard, notifier, settings);  // a picture: no text to read
 
   clipboard.text = "a@b.co";
   clipboard.write_error = "refused";
   clean_clipboard_from_tray(clipboard, notifier, settings);
   EXPECT_EQ(clipboard.text, "a@b.co");
-  EXPECT_EQ(notifier.shown, (Shown{{"quillet", "1 leak cleaned from your clipboard."}}));
+  EXPECT_EQ(notifier.shown,
+            (Shown{{"quillet", std::string(CLIPBOARD_HOLDS_NO_TEXT)},
+                   {"quillet", "Couldn't put the cleaned text on the clipboard (refused), so it still holds the "
+                               "original. Try again, or paste it into quillet's window."}}));
+}
+
+TEST(RestoreNotification, NamesThePlaceholdersLeftAsTheyWere) {
+  const struct {
+    RestoreResult result;
+    std::string body;
+  } cases[] = {
+      {{"", 0, {}, {}, std::nullopt}, "No remembered values to restore."},
+      {{"", 0, {}, {}, 1}, "No placeholders to restore on your clipboard."},
+      {{"", 2, {}, {}, 1}, "Restored 2 values on your clipboard."},
+      {{"", 1, {"[Masked_Email_2]"}, {}, 1},
+       "Restored 1 value on your clipboard. 1 placeholder was left as it was: [Masked_Email_2] is not remembered."},
+      {{"", 0, {"[A_1]", "[B_1]", "[C_1]"}, {"[D_1]"}, 1},
+       "No placeholders to restore on your clipboard. 3 placeholders were left as they were: [A_1], [B_1] and "
+       "[C_1] are not remembered. 1 placeholder was left as it was: [D_1] stands for different values in two "
+       "prompts (pick the prompt in the window)."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(restore_notification_body(c.result), c.body);
 }
 
 TEST(CleanClipboardCommand, ErrorsCarryTheClipboardPrefix) {
