@@ -8,6 +8,8 @@ here=$(dirname "$0")
 "$build/bench/regex_exact_bench"
 "$build/bench/recall"
 "$build/bench/false_alarms"
+"$build/bench/public_recall"
+"$build/bench/real_text_false_alarms"
 "$build/bench/extract_bench"
 "$here/compare-ripgrep.sh" "$build"
 "$here/document_clean.sh" "$build"
