@@ -23,6 +23,7 @@ import random
 import string
 import sys
 import urllib.parse
+import zlib
 
 LOWER = string.ascii_lowercase
 UPPER = string.ascii_uppercase
@@ -53,6 +54,21 @@ def mixed(alphabet, n):
             return s
 
 
+BASE62 = DIGITS + UPPER + LOWER
+
+
+def checksummed_token(prefix):
+    """GitHub's and npm's published token format: 30 random base62
+    characters, then the CRC32 of those in base62, six characters wide."""
+    body = mixed(ALNUM, 30)
+    value = zlib.crc32(body.encode())
+    check = ""
+    for _ in range(6):
+        check = BASE62[value % 62] + check
+        value //= 62
+    return prefix + body + check
+
+
 def uuid4():
     h = rnd(HEX, 32)
     return f"{h[:8]}-{h[8:12]}-4{h[13:16]}-{R.choice('89ab')}{h[17:20]}-{h[20:32]}"
@@ -79,7 +95,7 @@ def pem(kind):
 # ---------------------------------------------------------------- secrets
 # Provider formats that carry their own prefix: (family, maker).
 PREFIXED = [
-    ("github", lambda: R.choice(["ghp_", "gho_", "ghu_", "ghs_", "ghr_"]) + mixed(ALNUM, 36)),
+    ("github", lambda: checksummed_token(R.choice(["ghp_", "gho_", "ghu_", "ghs_", "ghr_"]))),
     ("github", lambda: "github_pat_" + mixed(ALNUM, 22) + "_" + mixed(ALNUM, 59)),
     ("gitlab", lambda: "glpat-" + mixed(URLSAFE, 20)),
     ("gitlab", lambda: "glptt-" + rnd(HEX, 40)),
@@ -98,7 +114,7 @@ PREFIXED = [
     ("google", lambda: "AIza" + mixed(URLSAFE, 35)),
     ("sendgrid", lambda: "SG." + mixed(URLSAFE, 22) + "." + mixed(URLSAFE, 43)),
     ("shopify", lambda: R.choice(["shpat_", "shpca_", "shppa_", "shpss_"]) + rnd(HEX, 32)),
-    ("npm", lambda: "npm_" + mixed(ALNUM, 36)),
+    ("npm", lambda: checksummed_token("npm_")),
     ("pypi", lambda: "pypi-AgEIcHlwaS5vcmc" + mixed(URLSAFE, R.choice([70, 150]))),
     ("digitalocean", lambda: R.choice(["dop_v1_", "doo_v1_", "dor_v1_"]) + rnd(HEX, 64)),
     ("databricks", lambda: "dapi" + rnd(HEX, 32)),
@@ -156,6 +172,15 @@ PREFIXED = [
     ("vault", lambda: "hvb." + mixed(URLSAFE, 150)),
     ("scalingo", lambda: "tk-us-" + mixed(URLSAFE, 48)),
     ("telegram", lambda: f"{R.randrange(10**8, 10**10)}:AA{mixed(URLSAFE, 33)}"),
+    ("groq", lambda: "gsk_" + mixed(ALNUM, 20) + "WGdyb3FY" + mixed(ALNUM, 24)),
+    ("tailscale", lambda: f"tskey-{R.choice(['auth', 'api', 'client'])}-k{mixed(ALNUM, 10)}CNTRL-{mixed(ALNUM, 33)}"),
+    ("replicate", lambda: "r8_" + mixed(ALNUM, 37)),
+    ("supabase", lambda: "sbp_" + rnd(HEX, 40)),
+    ("posthog", lambda: R.choice(["phx_", "phc_"]) + mixed(ALNUM, 43)),
+    ("razorpay", lambda: R.choice(["rzp_live_", "rzp_test_"]) + mixed(ALNUM, 14)),
+    ("circleci", lambda: "CCIPAT_" + mixed(ALNUM, 22) + "_" + rnd(HEX, 40)),
+    ("klaviyo", lambda: "pk_" + rnd(HEX, 34)),
+    ("elevenlabs", lambda: "sk_" + rnd(HEX, 48)),
 ]
 
 # Values that only a provider keyword next to them makes a secret:
@@ -222,6 +247,13 @@ KEYWORDED = [
     ("zendesk", "zendesk", lambda: mixed(ALNUM, 40)),
     ("azure", "azure", lambda: base64.b64encode(bytes(R.randrange(256) for _ in range(64))).decode()),
     ("aws", "aws", lambda: mixed(B64, 40)),
+    ("deepseek", "deepseek", lambda: "sk-" + rnd(HEX, 32)),
+    ("mistral", "mistral", lambda: mixed(ALNUM, 32)),
+    ("twilio", "twilio", lambda: rnd(HEX, 32)),
+    ("pagerduty", "pagerduty", lambda: mixed(ALNUM + "+_-", 20)),
+    ("openweather", "openweather", lambda: rnd(HEX, 32)),
+    ("ipinfo", "ipinfo", lambda: rnd(HEX, 14)),
+    ("razorpay", "razorpay", lambda: mixed(ALNUM, 24)),
 ]
 
 # Generic credentials: a keyword of its own and a value that looks random.
@@ -466,6 +498,38 @@ def gen_structured_secrets(w, per_family):
                 f"    <add key=\"ClearTextPassword\" value=\"{pw}\" />\n  </feed>\n</packageSourceCredentials>")
         w.add_sub("secret", "nuget-password", "nuget-config", text, pw)
 
+        # Azure storage connection strings and shared access signatures.
+        key = base64.b64encode(bytes(R.randrange(256) for _ in range(64))).decode()
+        text = (f"DefaultEndpointsProtocol=https;AccountName=shop{rnd(LOWNUM, 6)};AccountKey={key};"
+                "EndpointSuffix=core.windows.net")
+        w.add_sub("secret", "azure-storage", "connection-string", text, key)
+        sig = urllib.parse.quote(base64.b64encode(bytes(R.randrange(256) for _ in range(32))).decode(), safe="")
+        text = (f"https://shop{rnd(LOWNUM, 5)}.blob.core.windows.net/exports?sv=2022-11-02&ss=b&srt=co&sp=rl"
+                f"&se=2026-01-01T00:00:00Z&spr=https&sig={sig}")
+        w.add_sub("secret", "azure-storage", "sas-url", text, sig)
+
+        secret = mixed(URLSAFE, 27)
+        text = R.choice([f"CLOUDINARY_URL=cloudinary://{digits(15)}:{secret}@shop{rnd(LOWNUM, 4)}",
+                         f'cloudinary.config(cloud_name="shop", api_key="{digits(15)}", api_secret="{secret}")'])
+        w.add_sub("secret", "cloudinary", "url-or-call", text, secret)
+
+        # Basic authorization and package-manager credential files.
+        basic = base64.b64encode(f"{user()}:{password()}".encode()).decode()
+        text = R.choice([f"Authorization: Basic {basic}", f'curl -H "Authorization: Basic {basic}" https://api.example.com/'])
+        w.add_sub("secret", "basic-auth", "http-header", text, basic)
+        value = R.choice([checksummed_token("npm_"), uuid4()])
+        text = f"registry=https://registry.npmjs.org/\n//registry.npmjs.org/:_authToken={value}\n"
+        w.add_sub("secret", "npmrc", "npmrc", text, value)
+        pw = password()
+        text = f"[distutils]\nindex-servers = pypi\n\n[pypi]\nusername = {user()}\npassword = {pw}\n"
+        w.add_sub("secret", "pypirc", "pypirc", text, pw)
+
+        # Jenkins keeps secrets encrypted in its XML, still secrets.
+        blob = "AQAAABAAAAAQ" + base64.b64encode(bytes(R.randrange(256) for _ in range(R.choice([32, 48])))).decode()
+        text = R.choice([f"<password>{{{blob}}}</password>", f"<secret>{{{blob}}}</secret>",
+                         f"<apiToken>{{{blob}}}</apiToken>"])
+        w.add_sub("secret", "jenkins-secret", "jenkins-xml", text, blob)
+
         cred = f"{rnd(HEX, 8)}:{rnd(HEX, 8)}"
         text = R.choice([f"source \"https://{cred}@gems.contribsys.com/\" do", f"BUNDLE_GEMS__CONTRIBSYS__COM={cred}"])
         w.add_sub("secret", "sidekiq", "ruby", text, cred)
@@ -477,6 +541,18 @@ def gen_structured_secrets(w, per_family):
 
 
 # ---------------------------------------------------------------- personal data
+def luhn_valid(number):
+    total = 0
+    for i, c in enumerate(reversed(number)):
+        d = int(c) * (2 if i % 2 else 1)
+        total += d - 9 if d > 9 else d
+    return total % 10 == 0
+
+
+def iban_valid(number):
+    return int("".join(str(int(c, 36)) for c in number[4:] + number[:4])) % 97 == 1
+
+
 def luhn_complete(prefix, length):
     body = prefix + rnd(DIGITS, length - len(prefix) - 1)
     total = 0
@@ -487,7 +563,9 @@ def luhn_complete(prefix, length):
             if d > 9:
                 d -= 9
         total += d
-    return body + str((10 - total % 10) % 10)
+    number = body + str((10 - total % 10) % 10)
+    assert luhn_valid(number), number
+    return number
 
 
 CARD_BRANDS = [  # brand, IIN prefixes, lengths
@@ -558,15 +636,17 @@ def iban(country):
         alphabet = {"n": DIGITS, "a": UPPER, "c": UPNUM}[cls]
         bban += rnd(alphabet, int(count))
     check = 98 - int("".join(str(int(c, 36)) for c in bban + country + "00")) % 97
-    return f"{country}{check:02d}{bban}"
+    number = f"{country}{check:02d}{bban}"
+    assert iban_valid(number), number
+    return number
 
 
 def iban_written(number):
-    style = R.randrange(4)
-    if style == 0:
+    style = R.random()
+    if style < 0.35:
         return number
     parts = [number[i:i + 4] for i in range(0, len(number), 4)]
-    return ("-" if style == 3 else " ").join(parts)
+    return ("-" if style > 0.85 else " ").join(parts)
 
 
 IBAN_CONTEXTS = ["IBAN: {}", "Bitte überweisen Sie auf {} bis Freitag.", "IBAN {} ALL CAPS FOLLOW", "iban={}",
@@ -591,25 +671,25 @@ PHONES = [
     ("US", lambda: R.choice([f"(415) 555-{digits(4)}", f"415-555-{digits(4)}", f"(212)555-{digits(4)}",
                              f"+1 650 253 {digits(4)}", f"1-800-555-{digits(4)}", f"+1-202-555-{digits(4)}"])),
     ("CA", lambda: R.choice([f"(416) 555-{digits(4)}", f"604-555-{digits(4)}"])),
-    ("GB", lambda: R.choice([f"020 7946 {digits(4)}", f"07700 900{digits(3)}", f"+44 20 7946 {digits(4)}",
-                             f"0161 496 {digits(4)}", f"+44 7700 900{digits(3)}",
+    ("GB", lambda: R.choice([f"020 7946 {digits(4)}", f"07812 {digits(6)}", f"+44 20 7946 {digits(4)}",
+                             f"0161 496 {digits(4)}", f"+44 7400 {digits(6)}",
                              f"+44 (20) 7946 {digits(4)}"])),
     ("DE", lambda: R.choice([f"030 {digits(8)}", f"+49 30 {digits(8)}", f"0151 {digits(8)}", f"089 {digits(7)}",
                              f"+49 (0)40 {digits(7)}"])),
-    ("FR", lambda: R.choice([f"01 {digits(2)} {digits(2)} {digits(2)} {digits(2)}", f"06 {digits(2)} {digits(2)} {digits(2)} {digits(2)}",
-                             f"+33 1 {digits(2)} {digits(2)} {digits(2)} {digits(2)}", f"+33 6 {digits(2)} {digits(2)} {digits(2)} {digits(2)}"])),
-    ("JP", lambda: R.choice([f"090-{digits(4)}-{digits(4)}", f"03-{digits(4)}-{digits(4)}", f"+81 90-{digits(4)}-{digits(4)}"])),
-    ("KR", lambda: R.choice([f"010-{digits(4)}-{digits(4)}", f"02-{digits(3)}-{digits(4)}", f"+82 10-{digits(4)}-{digits(4)}"])),
+    ("FR", lambda: R.choice([f"01 {digits(2)} {digits(2)} {digits(2)} {digits(2)}", f"06 {R.choice([12, 20, 45, 71, 80])} {digits(2)} {digits(2)} {digits(2)}",
+                             f"+33 1 {digits(2)} {digits(2)} {digits(2)} {digits(2)}", f"+33 6 {R.choice([12, 20, 45, 71, 80])} {digits(2)} {digits(2)} {digits(2)}"])),
+    ("JP", lambda: R.choice([f"090-{R.randrange(1, 10)}{digits(3)}-{digits(4)}", f"03-{R.randrange(2, 10)}{digits(3)}-{digits(4)}", f"+81 90-{R.randrange(1, 10)}{digits(3)}-{digits(4)}"])),
+    ("KR", lambda: R.choice([f"010-{R.randrange(2, 10)}{digits(3)}-{digits(4)}", f"02-{R.randrange(2, 10)}{digits(2)}-{digits(4)}", f"+82 10-{R.randrange(2, 10)}{digits(3)}-{digits(4)}"])),
     ("BR", lambda: R.choice([f"(11) 9{digits(4)}-{digits(4)}", f"(21) 2{digits(3)}-{digits(4)}", f"+55 11 9{digits(4)}-{digits(4)}",
                              f"+55 11 98{digits(3)} {digits(4)}"])),
     ("AU", lambda: R.choice([f"0412 {digits(3)} {digits(3)}", f"(02) 9{digits(3)} {digits(4)}", f"+61 412 {digits(3)} {digits(3)}"])),
     ("IN", lambda: R.choice([f"+91 98{digits(3)} {digits(5)}", f"098{digits(3)} {digits(5)}", f"+91-98{digits(8)}"])),
     ("ES", lambda: R.choice([f"612 {digits(2)} {digits(2)} {digits(2)}", f"+34 612 {digits(3)} {digits(3)}", f"91 {digits(3)} {digits(2)} {digits(2)}"])),
     ("IT", lambda: R.choice([f"06 {digits(4)} {digits(4)}", f"347 {digits(3)} {digits(4)}", f"+39 347 {digits(3)} {digits(4)}", f"+39 06 {digits(3)} {digits(4)}"])),
-    ("NL", lambda: R.choice([f"06-{digits(8)}", f"020 {digits(3)} {digits(4)}", f"+31 6 {digits(8)}"])),
-    ("BE", lambda: R.choice([f"0470 {digits(2)} {digits(2)} {digits(2)}", f"+32 470 {digits(2)} {digits(2)} {digits(2)}", f"02 {digits(3)} {digits(2)} {digits(2)}"])),
+    ("NL", lambda: R.choice([f"06-{R.randrange(1, 6)}{digits(7)}", f"020 {digits(3)} {digits(4)}", f"+31 6 {R.randrange(1, 6)}{digits(7)}"])),
+    ("BE", lambda: R.choice([f"0470 {digits(2)} {digits(2)} {digits(2)}", f"+32 470 {digits(2)} {digits(2)} {digits(2)}", f"02 {R.randrange(2, 8)}{digits(2)} {digits(2)} {digits(2)}"])),
     ("CH", lambda: R.choice([f"044 {digits(3)} {digits(2)} {digits(2)}", f"+41 79 {digits(3)} {digits(2)} {digits(2)}", f"079 {digits(3)} {digits(2)} {digits(2)}"])),
-    ("AT", lambda: R.choice([f"0664 {digits(7)}", f"+43 664 {digits(7)}", f"01 {digits(7)}"])),
+    ("AT", lambda: R.choice([f"0664 {digits(7)}", f"+43 664 {digits(7)}", f"01 {R.randrange(2, 8)}{digits(6)}"])),
     ("SE", lambda: R.choice([f"070-{digits(3)} {digits(2)} {digits(2)}", f"+46 70 {digits(3)} {digits(2)} {digits(2)}", f"08-{digits(3)} {digits(3)} {digits(2)}"])),
     ("NO", lambda: R.choice([f"412 {digits(2)} {digits(3)}", f"+47 412 {digits(2)} {digits(3)}"])),
     ("DK", lambda: R.choice([f"20 {digits(2)} {digits(2)} {digits(2)}", f"+45 20 {digits(2)} {digits(2)} {digits(2)}"])),
@@ -620,13 +700,13 @@ PHONES = [
     ("MX", lambda: R.choice([f"55 {digits(4)} {digits(4)}", f"+52 55 {digits(4)} {digits(4)}"])),
     ("RU", lambda: R.choice([f"8 (912) {digits(3)}-{digits(2)}-{digits(2)}", f"+7 912 {digits(3)}-{digits(2)}-{digits(2)}",
                              f"+7 (495) {digits(3)}-{digits(2)}-{digits(2)}"])),
-    ("CN", lambda: R.choice([f"138 {digits(4)} {digits(4)}", f"+86 138 {digits(4)} {digits(4)}", f"010-{digits(8)}",
+    ("CN", lambda: R.choice([f"138 {digits(4)} {digits(4)}", f"+86 138 {digits(4)} {digits(4)}", f"010-6{digits(7)}",
                              f"13{R.randrange(5, 10)}{digits(8)}"])),
-    ("SG", lambda: R.choice([f"9{digits(3)} {digits(4)}", f"+65 8{digits(3)} {digits(4)}"])),
+    ("SG", lambda: R.choice([f"9{R.randrange(1, 9)}{digits(2)} {digits(4)}", f"+65 8{R.randrange(1, 9)}{digits(2)} {digits(4)}"])),
     ("ZA", lambda: R.choice([f"082 {digits(3)} {digits(4)}", f"+27 82 {digits(3)} {digits(4)}"])),
     ("NZ", lambda: R.choice([f"021 {digits(3)} {digits(4)}", f"+64 21 {digits(3)} {digits(4)}"])),
     ("TR", lambda: R.choice([f"0532 {digits(3)} {digits(2)} {digits(2)}", f"+90 532 {digits(3)} {digits(2)} {digits(2)}"])),
-    ("AR", lambda: R.choice([f"011 4{digits(3)}-{digits(4)}", f"+54 9 11 {digits(4)}-{digits(4)}"])),
+    ("AR", lambda: R.choice([f"011 4{digits(3)}-{digits(4)}", f"+54 9 11 {R.randrange(2, 7)}{digits(3)}-{digits(4)}"])),
     ("IL", lambda: R.choice([f"050-{digits(3)}-{digits(4)}", f"+972 50-{digits(3)}-{digits(4)}", f"09-7{digits(6)}"])),
     ("GR", lambda: R.choice([f"+30 21 0 {digits(7)}", f"210 {digits(3)} {digits(4)}", f"69{digits(1)} {digits(3)} {digits(4)}"])),
 ]
@@ -755,13 +835,17 @@ def gen_percent_encoded(w, n):
 # ---------------------------------------------------------------- near-misses
 def bad_luhn(prefix, length):
     good = luhn_complete(prefix, length)
-    return good[:-1] + str((int(good[-1]) + R.randrange(1, 10)) % 10)
+    bad = good[:-1] + str((int(good[-1]) + R.randrange(1, 10)) % 10)
+    assert not luhn_valid(bad), bad
+    return bad
 
 
 def bad_iban(country):
     good = iban(country)
-    check = (int(good[2:4]) + R.randrange(1, 90)) % 97 + 2
-    return f"{good[:2]}{check % 100:02d}{good[4:]}" if f"{check % 100:02d}" != good[2:4] else good[:2] + "00" + good[4:]
+    while True:
+        bad = f"{good[:2]}{R.randrange(2, 99):02d}{good[4:]}"
+        if not iban_valid(bad):
+            return bad
 
 
 def gen_near_misses(w, per_kind):

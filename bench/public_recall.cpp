@@ -221,6 +221,19 @@ int main(int argc, char** argv) {
               pii.share(AT_60), pii.share(AT_80));
   std::printf("%-36s %7zu %6.1f%% %6.1f%% %6.1f%%\n", "near-misses flagged", near.samples, near.share(0),
               near.share(AT_60), near.share(AT_80));
+  // The families furthest from the goal, for whoever works on them next.
+  std::vector<std::pair<double, std::string>> worst;
+  for (const auto* rows : {&secret_families, &pii_families}) {
+    for (const auto& [name, t] : *rows) {
+      if (t.share(AT_60) < 95.0) worst.emplace_back(t.share(AT_60), name);
+    }
+  }
+  std::sort(worst.begin(), worst.end());
+  std::printf("\nbelow 95%% at 60 (%zu families), worst first:\n ", worst.size());
+  for (std::size_t i = 0; i < worst.size(); ++i) {
+    std::printf(" %s %.0f%%%s", worst[i].second.c_str(), worst[i].first, i + 1 < worst.size() ? "," : "\n");
+    if (i % 8 == 7 && i + 1 < worst.size()) std::printf("\n ");
+  }
   print_goal("secrets found whole at 60", secrets.share(AT_60), ">=", 95);
   print_goal("personal data found whole at 60", pii.share(AT_60), ">=", 95);
   print_goal("near-misses flagged at 60", near.share(AT_60), "<=", 10);
