@@ -176,7 +176,7 @@ PREFIXED = [
     ("tailscale", lambda: f"tskey-{R.choice(['auth', 'api', 'client'])}-k{mixed(ALNUM, 10)}CNTRL-{mixed(ALNUM, 33)}"),
     ("replicate", lambda: "r8_" + mixed(ALNUM, 37)),
     ("supabase", lambda: "sbp_" + rnd(HEX, 40)),
-    ("posthog", lambda: R.choice(["phx_", "phc_"]) + mixed(ALNUM, 43)),
+    ("posthog", lambda: "phx_" + mixed(ALNUM, 43)),
     ("razorpay", lambda: R.choice(["rzp_live_", "rzp_test_"]) + mixed(ALNUM, 14)),
     ("circleci", lambda: "CCIPAT_" + mixed(ALNUM, 22) + "_" + rnd(HEX, 40)),
     ("klaviyo", lambda: "pk_" + rnd(HEX, 34)),
