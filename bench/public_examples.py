@@ -934,6 +934,10 @@ def gen_near_misses(w, per_kind):
             (f"timestamp {R.randrange(1500000000, 1800000000)}", "number", 10),
             ("1234567890", "number", 0),
             (f"tracking {digits(22)}", "number", 9),
+            (f"const OID_EXT = '2.5.29.{R.randrange(9, 40)}';", "oid", 16),
+            (f"oid {R.choice(['1.3.6.1.4.1', '1.2.840.113549.1', '1.3.101'])}.{R.randrange(1, 400)}", "oid", 4),
+            (f"upgraded from {R.randrange(1, 9)}.{R.randrange(30)}.{R.randrange(30)}.{R.randrange(30)} to the next release",
+             "version-number", 14),
             (f"my ip: {R.randrange(1, 224)}.{R.randrange(256)}.{R.randrange(256)} (truncated)", "bad-ip", 7),
             (f"{R.randrange(256, 999)}.{R.randrange(256)}.{R.randrange(256)}.{R.randrange(256)} is out of range", "bad-ip", 0),
             (":".join(f"{R.randrange(0x10000):X}" for _ in range(7)) + " has seven groups", "bad-ip", 0),
@@ -941,6 +945,8 @@ def gen_near_misses(w, per_kind):
         ]
         for text, family, start in R.sample(items, 3):
             needle = text[start:].split(" ")[0] if family not in ("date", "number", "bad-ip") else None
+            if family == "oid":
+                needle = text[start:].split(" ")[0].rstrip("';")
             if family == "date":
                 needle = text[start:].split(" at")[0]
             if family in ("number", "bad-ip", "bad-email"):

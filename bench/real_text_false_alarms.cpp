@@ -2,7 +2,7 @@
 //
 // False findings per MB on real text that nobody here wrote or tuned to:
 // the source code Debian installs (C and C++ headers, Python, Perl and
-// JavaScript libraries) and its documentation (/usr/share/doc, with .gz files
+// JavaScript libraries, the npm packages of ui/ when installed) and its documentation (/usr/share/doc, with .gz files
 // decompressed). That text holds next to no real secrets, so every finding
 // but an e-mail address counts as false; the authors' and maintainers'
 // addresses in those files are real, and are counted apart. Prints, per
@@ -136,12 +136,18 @@ struct Result {
 Result measure(const Corpus& corpus, quillet::core::Sensitivity sensitivity, std::size_t verbose) {
   std::map<std::string, std::size_t> counts;
   std::map<std::string, std::vector<std::string>> examples;
+  std::vector<std::pair<std::size_t, std::string>> by_file;  // findings besides e-mail, per file
   std::size_t total = 0;
   std::size_t emails = 0;
   for (const Text& text : corpus.texts) {
+    std::size_t in_file = 0;
     for (const auto& f : quillet::core::scan_text(text.bytes, sensitivity, {})) {
       std::string type(quillet::core::finding_type_name(f.type));
-      if (f.type == quillet::core::FindingType::EMAIL) ++emails;
+      if (f.type == quillet::core::FindingType::EMAIL) {
+        ++emails;
+      } else {
+        ++in_file;
+      }
       if (!f.provider.empty()) type += " (" + std::string(f.provider) + ")";
       ++counts[type];
       ++total;
@@ -151,6 +157,7 @@ Result measure(const Corpus& corpus, quillet::core::Sensitivity sensitivity, std
                                                       static_cast<std::size_t>(f.end)));
       }
     }
+    if (in_file > 0) by_file.emplace_back(in_file, text.path);
   }
   const double mb = static_cast<double>(corpus.bytes) / 1e6;
   Result result{static_cast<double>(total) / mb, static_cast<double>(total - emails) / mb};
@@ -163,6 +170,13 @@ Result measure(const Corpus& corpus, quillet::core::Sensitivity sensitivity, std
     std::printf("  %-40s %7.2f/MB %6zu\n", type.c_str(), static_cast<double>(count) / mb, count);
     for (const std::string& example : examples[type]) std::printf("      %s\n", example.c_str());
   }
+  // One file can carry a corpus's figure; show which.
+  std::sort(by_file.rbegin(), by_file.rend());
+  if (!by_file.empty()) std::printf("  files with most findings besides e-mail:");
+  for (std::size_t i = 0; i < by_file.size() && i < 3; ++i) {
+    std::printf(" %s (%zu)", by_file[i].second.c_str(), by_file[i].first);
+  }
+  if (!by_file.empty()) std::printf("\n");
   return result;
 }
 
@@ -200,8 +214,8 @@ int main(int argc, char** argv) {
   }
   if (code.dirs.empty()) {
     // Smallest first: what a small directory leaves of its share goes to the larger ones.
-    code.dirs = {"/usr/share/javascript", "/usr/share/perl5", "ui/node_modules", "/usr/lib/python3/dist-packages",
-                 "/usr/include"};
+    code.dirs = {"/usr/share/javascript", "/usr/share/perl5", "ui/node_modules", "/usr/lib/node_modules",
+                 "/usr/lib/python3.11", "/usr/lib/python3/dist-packages", "/usr/include"};
   }
   if (prose.dirs.empty()) prose.dirs = {"/usr/share/doc"};
   const std::size_t budget = budget_mb << 20;
