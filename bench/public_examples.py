@@ -721,9 +721,10 @@ def gen_phones(w, per_country):
     for country, maker in PHONES:
         for i in range(per_country):
             written = maker()
-            contexts = PHONE_KEYWORDED if i % 2 == 0 else PHONE_BARE
-            text = R.choice(contexts).format(written)
-            w.add_sub("pii", "phone", "phone-" + country, text, written)
+            keyword = i % 2 == 0
+            text = R.choice(PHONE_KEYWORDED if keyword else PHONE_BARE).format(written)
+            family = "phone (with keyword)" if keyword else "phone (bare)"
+            w.add_sub("pii", family, "phone-" + country, text, written)
 
 
 def ssn_valid():
@@ -985,7 +986,7 @@ def main():
         gen_secrets(w, n)
         gen_cards(w, n)
         gen_ibans(w, max(3, n // 3))
-        gen_phones(w, max(4, n // 2))
+        gen_phones(w, n)
         gen_ssns(w, n * 4)
         gen_ips(w, n * 2)
         gen_emails(w, n * 4)

@@ -11,6 +11,7 @@
 // near-misses) and what was found in them instead. Prints figures; never
 // passes or fails.
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -148,6 +149,9 @@ void print_goal(const char* what, double value, const char* op, double goal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Phone numbers are read in the region of the user's locale, as in the
+  // program: run under LANG=de_DE.UTF-8 and others to compare.
+  const char* locale = std::setlocale(LC_CTYPE, "");
   std::size_t verbose = 0;
   std::string family_filter;
   std::string path = QUILLET_PUBLIC_EXAMPLES;
@@ -206,8 +210,8 @@ int main(int argc, char** argv) {
     misses.push_back(std::move(line));
   }
 
-  std::printf("public-example set: %s (%zu samples: %zu secrets, %zu personal data, %zu near-misses)\n", path.c_str(),
-              samples.size(), secrets.samples, pii.samples, near.samples);
+  std::printf("public-example set: %s (%zu samples: %zu secrets, %zu personal data, %zu near-misses), locale %s\n",
+              path.c_str(), samples.size(), secrets.samples, pii.samples, near.samples, locale ? locale : "C");
   std::printf("found whole = one finding covers the whole span; part@60 = overlapped but cut\n");
   print_table("SECRETS by family", secret_families, false);
   print_table("SECRETS by syntax", secret_sources, false);

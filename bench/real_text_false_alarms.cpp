@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -191,6 +192,9 @@ void print_goal(const std::string& what, const Result& r, double goal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Phone numbers are read in the region of the user's locale, as in the
+  // program: run under LANG=de_DE.UTF-8 and others to compare.
+  const char* locale = std::setlocale(LC_CTYPE, "");
   std::size_t verbose = 0;
   std::size_t budget_mb = 20;
   Corpus code{"code", {}, {}, 0};
@@ -219,6 +223,7 @@ int main(int argc, char** argv) {
   }
   if (prose.dirs.empty()) prose.dirs = {"/usr/share/doc"};
   const std::size_t budget = budget_mb << 20;
+  std::printf("locale %s\n", locale ? locale : "C");
   load(code, budget);
   load(prose, budget);
   for (const Corpus* corpus : {&code, &prose}) {
