@@ -52,7 +52,7 @@ std::string describe_shortcut_support() {
          ".\n  quillet starts anyway; clean with the Clean Clipboard Now button or the tray menu.";
 }
 
-std::optional<int> answer_command_line(int argc, char** argv, std::FILE* out) {
+std::optional<int> answer_command_line(int argc, char** argv, std::FILE* out, std::FILE* err) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--version") {
@@ -63,6 +63,15 @@ std::optional<int> answer_command_line(int argc, char** argv, std::FILE* out) {
       std::fputs(help_text(describe_shortcut_support()).c_str(), out);
       return 0;
     }
+  }
+  // Anything else is a mistake: say so, as command-line tools do, rather
+  // than open the window as if nothing had been asked.
+  if (argc > 1) {
+    std::fprintf(err,
+                 "quillet: unknown option '%s'\n"
+                 "Usage: quillet [--help | --version]\n",
+                 argv[1]);
+    return 2;
   }
   return std::nullopt;
 }

@@ -81,8 +81,13 @@ void open_dialog(GtkWindow* parent, const Json& args, const ReplyFn& reply) {
   if (const Json* given = find_member(args, "title"); given != nullptr && given->is_string()) {
     title = given->get<std::string>();
   }
+  // The button says what choosing does ("_Clean"); without a label GTK says "_Open".
+  std::string accept;
+  if (const Json* given = find_member(args, "acceptLabel"); given != nullptr && given->is_string()) {
+    accept = given->get<std::string>();
+  }
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+      title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, accept.empty() ? nullptr : accept.c_str(), nullptr);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), FALSE);
 
   if (const Json* filters = find_member(args, "filters"); filters != nullptr && filters->is_array()) {

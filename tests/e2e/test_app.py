@@ -369,6 +369,13 @@ class CommandLineTests(unittest.TestCase):
                 self.assertFalse(is_viewable(window))
         self.assertIn("Ctrl+Shift+V in a terminal still pastes", subprocess.run(
             [os.path.join(BUILD, "quillet"), "--help"], capture_output=True, text=True, timeout=60).stdout)
+        # Anything else is refused with the usage, and the window is not brought forward.
+        result = subprocess.run([os.path.join(BUILD, "quillet"), "--bogus"], capture_output=True, text=True,
+                                timeout=60)
+        self.assertEqual((result.returncode, result.stdout), (2, ""))
+        self.assertEqual(result.stderr, "quillet: unknown option '--bogus'\nUsage: quillet [--help | --version]\n")
+        time.sleep(1)
+        self.assertFalse(is_viewable(window))
 
 
 class ShortcutTakenTests(unittest.TestCase):

@@ -1,4 +1,4 @@
-import { promptLabel, restoreSummary, restoredSegments, type RememberedPrompt, type RestoreResult } from "./restore";
+import { promptLabels, restoreSummary, restoredSegments, type RememberedPrompt, type RestoreResult } from "./restore";
 
 interface RestoreViewProps {
   answer: string;
@@ -43,9 +43,9 @@ export function RestoreView(props: RestoreViewProps) {
             <option value={LATEST}>
               {props.prompts.length === 0 ? "Nothing remembered yet" : "Most recent"}
             </option>
-            {props.prompts.map((prompt) => (
-              <option key={prompt.id} value={String(prompt.id)}>
-                {promptLabel(prompt)}
+            {promptLabels(props.prompts).map((text, at) => (
+              <option key={props.prompts[at].id} value={String(props.prompts[at].id)}>
+                {text}
               </option>
             ))}
           </select>

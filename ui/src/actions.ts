@@ -76,6 +76,7 @@ export async function cleanClipboard(calls: Calls, settings: ScanSettings): Prom
 
 export const FILE_DIALOG: OpenDialogOptions = {
   title: "Choose a file to clean",
+  acceptLabel: "_Clean",
   filters: [
     {
       name: "Text, PDF, DOCX, and Spreadsheets",

@@ -153,6 +153,8 @@ export interface FileFilter {
 
 export interface OpenDialogOptions {
   title?: string;
+  /** The accept button's label, with its mnemonic ("_Clean"); GTK's "_Open" when absent. */
+  acceptLabel?: string;
   filters: FileFilter[];
 }
 

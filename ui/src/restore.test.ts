@@ -4,6 +4,7 @@ import {
   chosenPrompt,
   parseForgetAfter,
   promptLabel,
+  promptLabels,
   restoreSummary,
   restoredSegments,
   type RestoredSegment,
@@ -71,6 +72,28 @@ describe("promptLabel", () => {
       "09:05 · Mail [Masked_Email_1] about (2 placeholders)",
     );
     expect(promptLabel({ time, firstWords: "  ", placeholderCount: 1 })).toBe("09:05 · (no text) (1 placeholder)");
+  });
+});
+
+describe("promptLabels", () => {
+  const at = (minute: number, second: number) => new Date(2024, 4, 6, 3, minute, second).getTime();
+  const words = "Write to [Masked_Email_1] about the invoice.";
+  it("tells apart prompts that would read the same", () => {
+    expect(
+      promptLabels([
+        { time: at(26, 40), firstWords: words, placeholderCount: 1 },
+        { time: at(26, 5), firstWords: words, placeholderCount: 1 },
+        { time: at(26, 5), firstWords: words, placeholderCount: 1 },
+        { time: at(26, 5), firstWords: "Other words", placeholderCount: 1 },
+        { time: at(20, 5), firstWords: words, placeholderCount: 1 },
+      ]),
+    ).toEqual([
+      `03:26:40 · ${words} (1 placeholder)`,
+      `03:26:05 · ${words} (1 placeholder) #2`,
+      `03:26:05 · ${words} (1 placeholder) #3`,
+      "03:26 · Other words (1 placeholder)",
+      `03:20 · ${words} (1 placeholder)`,
+    ]);
   });
 });
 

@@ -76,12 +76,33 @@ function twoDigits(value: number): string {
   return String(value).padStart(2, "0");
 }
 
-/** A remembered prompt in the picker: the time it was cleaned and its first words (which hold placeholders, never values). */
-export function promptLabel(prompt: Pick<RememberedPrompt, "time" | "firstWords" | "placeholderCount">): string {
+type LabelledPrompt = Pick<RememberedPrompt, "time" | "firstWords" | "placeholderCount">;
+
+function label(prompt: LabelledPrompt, withSeconds: boolean): string {
   const at = new Date(prompt.time);
-  const time = `${twoDigits(at.getHours())}:${twoDigits(at.getMinutes())}`;
+  const seconds = withSeconds ? `:${twoDigits(at.getSeconds())}` : "";
+  const time = `${twoDigits(at.getHours())}:${twoDigits(at.getMinutes())}${seconds}`;
   const words = prompt.firstWords.trim() || "(no text)";
   return `${time} · ${words} (${placeholders(prompt.placeholderCount)})`;
+}
+
+/** A remembered prompt in the picker: the time it was cleaned and its first words (which hold placeholders, never values). */
+export function promptLabel(prompt: LabelledPrompt): string {
+  return label(prompt, false);
+}
+
+/**
+ * The picker's labels, one per prompt and all different: two prompts
+ * cleaned in the same minute with the same first words get their seconds,
+ * and any still alike a number in the list ("#2").
+ */
+export function promptLabels(prompts: readonly LabelledPrompt[]): string[] {
+  const count = (labels: string[]) => labels.reduce((seen, text) => seen.set(text, (seen.get(text) ?? 0) + 1), new Map<string, number>());
+  const plain = prompts.map((prompt) => label(prompt, false));
+  const plainCount = count(plain);
+  const timed = prompts.map((prompt, at) => ((plainCount.get(plain[at]) ?? 0) > 1 ? label(prompt, true) : plain[at]));
+  const timedCount = count(timed);
+  return timed.map((text, at) => ((timedCount.get(text) ?? 0) > 1 ? `${text} #${at + 1}` : text));
 }
 
 /**
