@@ -27,6 +27,7 @@ std::string help_text(const std::string& shortcut_line) {
          "Keys in the window:\n"
          "  Ctrl+Q          quit\n"
          "  Ctrl+W, Escape  hide the window; quillet keeps running in the tray\n"
+         "                  (Escape in a text field first leaves the field)\n"
          "\n"
          "Global shortcut (chosen or turned off in the window, beside Clean Clipboard Now):\n"
          "  " +

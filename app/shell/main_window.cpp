@@ -75,8 +75,25 @@ void paint_background(GtkWindow* window, WebKitWebView* view, const WindowConfig
                                  GTK_STYLE_PROVIDER(css.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-// Ctrl+Q quits; Ctrl+W and Escape hide the window as its close button does.
-// Handled before the page sees the key.
+// Escape in a text field leaves the field (the page blurs it and answers
+// true); elsewhere, or when the page can't answer, it hides the window.
+constexpr char LEAVE_FIELD_SCRIPT[] =
+    "(() => { const e = document.activeElement;"
+    " if (e && (e.tagName === 'INPUT' || e.tagName === 'TEXTAREA' || e.isContentEditable)) {"
+    " e.blur(); return true; } return false; })()";
+
+void hide_unless_a_field_was_left(GObject* view, GAsyncResult* result, gpointer window) {
+  GError* raw_error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error);
+  GErrorPtr error(raw_error);
+  const bool left_field = value != nullptr && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+  if (value != nullptr) g_object_unref(value);
+  if (!left_field) gtk_widget_hide(GTK_WIDGET(window));
+}
+
+// Ctrl+Q quits; Ctrl+W hides the window as its close button does, and
+// Escape too once no text field has the focus. Handled before the page
+// sees the key.
 gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer) {
   const GdkModifierType held = static_cast<GdkModifierType>(
       event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK));
@@ -85,8 +102,18 @@ gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer) {
     g_application_quit(G_APPLICATION(gtk_window_get_application(GTK_WINDOW(widget))));
     return TRUE;
   }
-  if ((held == GDK_CONTROL_MASK && key == GDK_KEY_w) || (held == 0 && key == GDK_KEY_Escape)) {
+  if (held == GDK_CONTROL_MASK && key == GDK_KEY_w) {
     gtk_widget_hide(widget);
+    return TRUE;
+  }
+  if (held == 0 && key == GDK_KEY_Escape) {
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(widget));
+    if (view == nullptr || !WEBKIT_IS_WEB_VIEW(view)) {
+      gtk_widget_hide(widget);
+      return TRUE;
+    }
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), LEAVE_FIELD_SCRIPT, -1, nullptr, nullptr, nullptr,
+                                        hide_unless_a_field_was_left, widget);
     return TRUE;
   }
   return FALSE;

@@ -12,7 +12,9 @@ import time
 import sys
 import unittest
 
-from desktop import Notifications, get_clipboard, press_keys, set_clipboard, wait_for
+from app_process import TITLE
+from desktop import Notifications, find_windows, get_clipboard, is_viewable, press_keys, set_clipboard, wait_for
+import tray
 from test_app import token
 from webdriver import WebDriver
 
@@ -50,7 +52,7 @@ return {
   chips: [...document.querySelectorAll('.chip')].map((c) => c.textContent),
   noLeaks: text('.no-leaks'),
   sensitivity: text('.sensitivity-value'),
-  mode: text('[aria-pressed=true]'),
+  mode: text('.mode-buttons [aria-checked=true]'),
   patternLine: text('.pattern-line span'),
   copyStatus: text('.copy-status'),
   // The status keeps its room when empty, so nothing moves when it shows.
@@ -349,6 +351,23 @@ class StorageAndThemeTests(InterfaceCase):
         type(self).driver = WebDriver(os.path.join(BUILD, "quillet-automation"))
         self.load()
         self.assertEqual(self.snapshot()["theme"], "light")
+
+
+class EscapeTests(InterfaceCase):
+    def test_escape_in_a_field_leaves_the_field_before_it_hides_the_window(self):
+        [window] = find_windows(TITLE, visible_only=True)
+        self.driver.click(self.driver.find(".raw-prompt"))
+        self.driver.send_keys(self.driver.find(".raw-prompt"), "half a sentence")
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
+        press_keys("Escape")
+        wait_for(lambda: self.driver.execute("return document.activeElement === document.body"),
+                 what="Escape to leave the field")
+        self.assertTrue(is_viewable(window), "Escape in a field hid the window")
+        self.assertEqual(self.driver.execute("return document.querySelector('.raw-prompt').value"), "half a sentence")
+        press_keys("Escape")
+        wait_for(lambda: not is_viewable(window), what="a second Escape to hide the window")
+        tray.click("Open quillet")
+        wait_for(lambda: is_viewable(window), what="the window to come back")
 
 
 class NavigationAndHelpTests(InterfaceCase):

@@ -6,6 +6,16 @@ import { HIGH_FROM, MEDIUM_FROM, notCheckedAt, sensitivityLevel } from "./sensit
 
 const MODES: readonly RedactionMode[] = ["mask", "tokenize", "remove"];
 
+/** The three modes are one Tab stop; arrow keys (and Home/End) move the choice, wrapping around. */
+export function modeAfterKey(current: RedactionMode, key: string): RedactionMode | null {
+  const at = MODES.indexOf(current);
+  if (key === "ArrowRight" || key === "ArrowDown") return MODES[(at + 1) % MODES.length];
+  if (key === "ArrowLeft" || key === "ArrowUp") return MODES[(at + MODES.length - 1) % MODES.length];
+  if (key === "Home") return MODES[0];
+  if (key === "End") return MODES[MODES.length - 1];
+  return null;
+}
+
 interface SanitizeViewProps {
   text: string;
   onText(text: string): void;
@@ -61,13 +71,21 @@ export function SanitizeView(props: SanitizeViewProps) {
           </label>
           <p class="sensitivity-note">{notCheckedAt(props.sensitivity)}</p>
         </div>
-        <div class="mode-buttons" role="group" aria-label="Redaction mode">
+        <div class="mode-buttons" role="radiogroup" aria-label="Redaction mode" onKeyDown={(event) => {
+          const next = modeAfterKey(props.mode, event.key);
+          if (next === null) return;
+          event.preventDefault();
+          props.onMode(next);
+          (event.currentTarget.querySelector(`[data-mode=${next}]`) as HTMLElement | null)?.focus();
+        }}>
           {MODES.map((mode) => (
             <button
               key={mode}
               type="button"
+              role="radio"
               class={mode === props.mode ? "mode-button is-active" : "mode-button"}
-              aria-pressed={mode === props.mode}
+              aria-checked={mode === props.mode}
+              tabIndex={mode === props.mode ? 0 : -1}
               data-mode={mode}
               onClick={() => props.onMode(mode)}
             >
