@@ -527,13 +527,17 @@ class StripTests(InterfaceCase):
         subprocess.run([sys.executable, MAKE_MANY_PAGE_PDF, source, str(pages)], check=True)
         self.press("Clean a File…")
         self.choose_in_dialog(source)
-        progress = re.compile(rf"Cleaning file… (\d+) of {pages} pages done( — about \d+ (s|min) left)?")
+        grouped = f"{pages:,}"  # the page's locale groups thousands
+        progress = re.compile(rf"Cleaning long\.pdf… ([\d,]+) of {grouped} pages done( — about \d+ (s|min) left)?")
 
         def counted(at_least):
             page = self.snapshot()
             found = progress.fullmatch(page["fileStatus"] or "")
-            return page if found and int(found.group(1)) >= at_least else None
+            return page if found and int(found.group(1).replace(",", "")) >= at_least else None
         page = wait_for(lambda: counted(1), timeout=60, what="pages counted in the file strip")
+        # A determinate bar beside the words.
+        bar = self.driver.execute("const b = document.querySelector('.file-progress'); return b && [b.value, b.max]")
+        self.assertEqual(bar[1], pages)
         # While it runs a second clean can't start, and it can be cancelled.
         self.assertTrue(page["pickDisabled"])
         self.assertTrue(page["cancelShown"])

@@ -35,14 +35,14 @@ import {
   UPDATE_HOST,
 } from "./config";
 import { Header, type View } from "./Header";
-import { progressUnit, watchFileProgress } from "./fileProgress";
+import { fileName, progressUnit, watchFileProgress } from "./fileProgress";
 import { HelpView } from "./HelpView";
 import { useTransientStatus } from "./hooks/useTransientStatus";
 import { LiveSanitizer } from "./live";
 import { copyText } from "./clipboard";
 import { useRestore } from "./hooks/useRestore";
 import { useCopyOpener } from "./hooks/useCopyOpener";
-import { CANCELLING_FILE, CLEANING_FILE, COPIED, COPIED_RESTORED, FORGOT_VALUES, SCANNING_CLIPBOARD, updateChecking } from "./messages";
+import { CANCELLING_FILE, COPIED, COPIED_RESTORED, FORGOT_VALUES, SCANNING_CLIPBOARD, updateChecking } from "./messages";
 import { parseForgetAfter } from "./restore";
 import { RestoreView } from "./RestoreView";
 import { RegexBuilderView } from "./RegexBuilderView";
@@ -89,6 +89,8 @@ export function App() {
   const copyOpener = useCopyOpener(openPath, revealItem);
   // One clean at a time: the backend reports the progress of one.
   const [fileRunning, setFileRunning] = useState(false);
+  // The clean's pages or parts done of the total, for the bar; null without a total.
+  const [fileBar, setFileBar] = useState<{ done: number; total: number } | null>(null);
   const fileBusy = useRef(false);
   const cancelAsked = useRef(false);
   const updateStatus = useTransientStatus();
@@ -251,16 +253,20 @@ export function App() {
     try {
       const outcome = await cleanFile(calls, settings, (path) => {
         cancelAsked.current = false;
-        fileStatus.show(CLEANING_FILE);
+        fileStatus.show(`Cleaning ${fileName(path)}…`);
         setCleanedPath(null);
         copyOpener.clear();
+        setFileBar(null);
         setFileRunning(true);
         stopWatching = watchFileProgress(calls, {
           unit: progressUnit(path),
+          name: fileName(path),
           intervalMs: FILE_PROGRESS_POLL_MS,
           estimateAfterMs: FILE_ESTIMATE_AFTER_MS,
-          onText: (progress) => {
-            if (!cancelAsked.current) fileStatus.show(progress);
+          onProgress: (progress) => {
+            if (cancelAsked.current) return;
+            fileStatus.show(progress.text);
+            setFileBar(progress.total > 0 ? { done: progress.done, total: progress.total } : null);
           },
         });
       });
@@ -272,6 +278,7 @@ export function App() {
       stopWatching();
       fileBusy.current = false;
       setFileRunning(false);
+      setFileBar(null);
     }
   }
 
@@ -360,6 +367,7 @@ export function App() {
                 status={fileStatus.text}
                 outputPath={cleanedPath}
                 running={fileRunning}
+                bar={fileBar}
                 onPick={cleanAFile}
                 onCancel={cancelCleaning}
                 onOpen={(path) => void copyOpener.open(path)}

@@ -89,6 +89,8 @@ interface FileStripProps {
   outputPath: string | null;
   /** A clean is under way: picking waits, and it can be cancelled. */
   running: boolean;
+  /** Pages or parts done of the total while a clean with a known total runs. */
+  bar?: { done: number; total: number } | null;
   onPick(): void;
   onCancel(): void;
   onOpen(path: string): void;
@@ -97,7 +99,7 @@ interface FileStripProps {
   openProblem: { text: string; offerReveal: boolean } | null;
 }
 
-export function FileStrip({ status, outputPath, running, onPick, onCancel, onOpen, onReveal, openProblem }: FileStripProps) {
+export function FileStrip({ status, outputPath, running, bar, onPick, onCancel, onOpen, onReveal, openProblem }: FileStripProps) {
   return (
     <div class="strip strip-bordered file-strip">
       <div class="strip-main">
@@ -122,6 +124,7 @@ export function FileStrip({ status, outputPath, running, onPick, onCancel, onOpe
           </span>
         )}
       </div>
+      {running && bar && <progress class="file-progress" max={bar.total} value={bar.done} aria-label="Cleaning progress" />}
       {outputPath && (
         <div class="output-file">
           <span class="output-path">{outputPath}</span>

@@ -14,7 +14,7 @@ export const FILE_CANCELLED = "Cancelled. Nothing was written: no cleaned copy w
 export const CANCELLED_ERROR = "file error: cancelled; nothing was written";
 
 function leaks(count: number): string {
-  return count === 1 ? `${count} leak` : `${count} leaks`;
+  return count === 1 ? `${count} leak` : `${count.toLocaleString()} leaks`;
 }
 
 export function customPatternLine(count: number): string {

@@ -25,9 +25,10 @@ const ONLY_ONE = new Set([
 const WHOLE = new Set(["text", "document"]);
 
 function inPlace({ place, count }: PlaceCount): string {
-  if (ONLY_ONE.has(place)) return `${count} in the ${place}`;
-  if (count === 1) return `${count} in ${/^[aeiou]/i.test(place) ? "an" : "a"} ${place}`;
-  return `${count} in ${place}s`;
+  const counted = count.toLocaleString();
+  if (ONLY_ONE.has(place)) return `${counted} in the ${place}`;
+  if (count === 1) return `${counted} in ${/^[aeiou]/i.test(place) ? "an" : "a"} ${place}`;
+  return `${counted} in ${place}s`;
 }
 
 /** The summary after "N leaks cleaned: ", or "" when it would tell nothing. */
