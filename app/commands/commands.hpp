@@ -32,10 +32,9 @@ inline constexpr std::size_t MAX_PATTERN_TEST_MATCHES = 1000;
 void install_pattern_commands(Dispatcher& dispatcher);
 // remember_settings.
 void install_settings_commands(Dispatcher& dispatcher, LastSettings& last_settings);
-// check_for_update, answered from a worker thread.
-void install_update_commands(Dispatcher& dispatcher);
-// clean_file.
-void install_file_commands(Dispatcher& dispatcher);
+// check_for_update (app/update/update_command.hpp) and clean_file
+// (app/file_clean/clean_file_command.hpp) are installed from their own
+// libraries, which this one does not link.
 
 // clean_clipboard.
 void install_clipboard_commands(Dispatcher& dispatcher, ClipboardService& clipboard,
