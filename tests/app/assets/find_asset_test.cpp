@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/param_names.hpp"
 #include "app/assets/assets.hpp"
 
 namespace quillet {
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(LookupOrder, FindAssetTest,
                              // Anything else is the single-page interface.
                              Lookup{"/settings", "index.html"}, Lookup{"/scan/results/3", "index.html"},
                              Lookup{"/assets/app-000000.js", "index.html"}, Lookup{"/privacy/", "index.html"},
-                             Lookup{"/Index.html", "index.html"}));
+                             Lookup{"/Index.html", "index.html"}),
+    [](const testing::TestParamInfo<Lookup>& test) { return quillet::testing_names::readable(test.index, test.param.request); });
 
 TEST(FindAssetWithoutIndex, FindsExistingFilesAndNothingElse) {
   constexpr std::array<Asset, 2> NO_INDEX = {{

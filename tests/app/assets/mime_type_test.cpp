@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "tests/support/param_names.hpp"
 #include "app/assets/mime_type.hpp"
 
 namespace quillet {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MimeCase{"LICENSE", "application/octet-stream"},
                     MimeCase{"assets.v2/readme", "application/octet-stream"},
                     MimeCase{"", "application/octet-stream"}, MimeCase{"trailing.", "application/octet-stream"},
-                    MimeCase{"x.htmlx", "application/octet-stream"}));
+                    MimeCase{"x.htmlx", "application/octet-stream"}),
+    [](const testing::TestParamInfo<MimeCase>& test) { return quillet::testing_names::readable(test.index, test.param.path); });
 
 }  // namespace
 }  // namespace quillet

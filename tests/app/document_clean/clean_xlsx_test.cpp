@@ -1,3 +1,4 @@
+#include "tests/support/param_names.hpp"
 #include "app/document_clean/clean_xlsx.hpp"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,10 @@ TEST_P(CleanXlsx, CleansEveryPlaceThatHoldsText) {
   EXPECT_EQ(cells, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Workbooks, CleanXlsx, testing::Values("people.xlsx", "macros.xlsm"));
+INSTANTIATE_TEST_SUITE_P(Workbooks, CleanXlsx, testing::Values("people.xlsx", "macros.xlsm"),
+                         [](const testing::TestParamInfo<std::string>& test) {
+                           return quillet::testing_names::readable(test.index, test.param);
+                         });
 
 TEST(CleanXlsxMacros, MacroProjectComesOutByteIdentical) {
   const auto source = fixture("xlsx/macros.xlsm");
