@@ -43,6 +43,8 @@ TEST_PACKAGES=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  # bench/compare-ripgrep.sh: the speed peer
+  ripgrep
   python3
   # the end-to-end suite: a display, a session bus, keys, clipboard, WebDriver
   xvfb

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "builtin_pattern.hpp"
+#include "builtin_prefilter.hpp"
 #include "regex/regex.hpp"
 
 namespace quillet::core {
@@ -32,7 +33,7 @@ ScanPlan build_plan() {
   }
   std::vector<const regex::Pattern*> patterns;
   for (const PlannedPattern& row : plan.rows) patterns.push_back(row.pattern);
-  plan.set = regex::PatternSet::build(patterns);
+  plan.set = regex::PatternSet::build(patterns, builtin_prefilter_database());
   return plan;
 }
 

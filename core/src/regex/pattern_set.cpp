@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "regex/pattern_impl.hpp"
 #include "regex/prefilter.hpp"
@@ -54,6 +57,9 @@ struct PatternSet::Database {
   // Vectorscan id -> pattern index, and whether the expression is its head.
   std::vector<unsigned> ids;
   std::vector<bool> heads;
+  // Fingerprint of the expressions offered to Vectorscan (see fingerprint()).
+  std::uint64_t offered = 0;
+  bool loaded = false;  // deserialized from saved bytes rather than compiled
   ~Database() { hs_free_database(database); }
 };
 
@@ -154,32 +160,185 @@ PatternSet::~PatternSet() = default;
 PatternSet::PatternSet(PatternSet&&) noexcept = default;
 PatternSet& PatternSet::operator=(PatternSet&&) noexcept = default;
 
+namespace {
+
+// One expression handed to Vectorscan: a pattern's superset form, or the
+// superset form of its bounded head.
+struct Expression {
+  std::string source;
+  unsigned pattern;
+  bool head;
+};
+
+constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325u;
+
+// FNV-1a, continued from `hash`.
+std::uint64_t fnv1a(std::uint64_t hash, std::string_view bytes) {
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3u;
+  }
+  return hash;
+}
+
+// A hash of the expressions, their order and what each stands for: a
+// saved database is only used for the very expressions it was compiled from.
+std::uint64_t fingerprint(const std::vector<Expression>& expressions) {
+  std::uint64_t hash = kFnvStart;
+  auto mix = [&hash](std::string_view bytes) { hash = fnv1a(hash, bytes); };
+  for (const Expression& expression : expressions) {
+    mix(expression.source);
+    mix(std::string_view("\0", 1));
+    mix(std::to_string(expression.pattern));
+    mix(expression.head ? "h" : "p");
+  }
+  return hash;
+}
+
+// The saved form: magic, the fingerprint of the expressions offered, the
+// FNV-1a hash of the database bytes (damaged bytes are never handed to
+// Vectorscan), the expressions the database holds (pattern index and head
+// flag, in Vectorscan id order), then Vectorscan's own serialized bytes.
+constexpr std::string_view kSavedMagic = "QPFSET01";
+
+void put_u64(std::string& out, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool get_u64(std::span<const char>& in, std::uint64_t& value) {
+  if (in.size() < 8) return false;
+  value = 0;
+  for (std::size_t i = 0; i < 8; ++i) value |= std::uint64_t{static_cast<unsigned char>(in[i])} << (8 * i);
+  in = in.subspan(8);
+  return true;
+}
+
+// The first word of a "5.4.9 2023-03-01" style version.
+std::string_view version_number(std::string_view text) { return text.substr(0, text.find(' ')); }
+
+// Whether Vectorscan's description of a serialized database ("Version: V
+// Features: F Mode: M") names this library's version and block mode.
+bool made_by_this_library(const char* database, std::size_t bytes) {
+  char* info = nullptr;
+  if (hs_serialized_database_info(database, bytes, &info) != HS_SUCCESS || info == nullptr) return false;
+  const std::string description(info);
+  std::free(info);
+  const std::string expected = "Version: " + std::string(version_number(hs_version())) + " ";
+  return description.starts_with(expected) && description.ends_with("Mode: BLOCK");
+}
+
+// The expressions of every pattern that the prefilter can take, with each
+// pattern's longest match and its head's.
+std::vector<Expression> offered_expressions(const std::vector<const Node*>& roots,
+                                            std::vector<std::optional<std::size_t>>& max_bytes,
+                                            std::vector<std::optional<std::size_t>>& max_head_bytes) {
+  std::vector<Expression> expressions;
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const Node& root = *roots[i];
+    if (may_match_empty(root)) continue;
+    std::optional<std::string> source = emit_prefilter(root);
+    if (!source) continue;
+    expressions.push_back({std::move(*source), static_cast<unsigned>(i), false});
+    max_bytes[i] = max_match_bytes(root);
+    if (max_bytes[i]) continue;
+    if (std::optional<Node> head = bounded_head(root)) {
+      if (std::optional<std::string> head_source = emit_prefilter(*head)) {
+        expressions.push_back({std::move(*head_source), static_cast<unsigned>(i), true});
+        max_head_bytes[i] = max_match_bytes(*head);
+      }
+    }
+  }
+  return expressions;
+}
+
+}  // namespace
+
 PatternSet PatternSet::build(const std::vector<const Pattern*>& patterns) {
+  return build(patterns, std::span<const char>());
+}
+
+void PatternSet::adopt(hs_database_t* database, const std::vector<std::pair<unsigned, bool>>& kept,
+                       std::uint64_t offered) {
+  database_ = std::make_unique<Database>();
+  database_->database = database;
+  database_->offered = offered;
+  static std::atomic<std::uint64_t> next_serial{1};
+  database_->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
+  for (const auto& [pattern, head] : kept) {
+    database_->ids.push_back(pattern);
+    database_->heads.push_back(head);
+    if (!head) prefiltered_[pattern] = true;
+  }
+  // A head whose pattern was refused is of no use; one whose own
+  // expression was refused leaves its pattern without a head.
+  std::vector<bool> has_head(prefiltered_.size(), false);
+  for (const auto& [pattern, head] : kept) {
+    if (head) has_head[pattern] = true;
+  }
+  for (std::size_t i = 0; i < prefiltered_.size(); ++i) {
+    if (!has_head[i]) max_head_bytes_[i].reset();
+  }
+}
+
+bool PatternSet::adopt_saved(std::span<const char> saved, std::uint64_t offered,
+                             const std::vector<std::pair<unsigned, bool>>& offered_list) {
+  if (saved.size() < kSavedMagic.size() ||
+      std::string_view(saved.data(), kSavedMagic.size()) != kSavedMagic) {
+    return false;
+  }
+  saved = saved.subspan(kSavedMagic.size());
+  std::uint64_t saved_offered = 0;
+  std::uint64_t checksum = 0;
+  std::uint64_t count = 0;
+  if (!get_u64(saved, saved_offered) || saved_offered != offered || !get_u64(saved, checksum) ||
+      !get_u64(saved, count)) {
+    return false;
+  }
+  if (count > offered_list.size() || saved.size() < count * 5) return false;
+  std::vector<std::pair<unsigned, bool>> kept;
+  for (std::size_t k = 0; k < count; ++k) {
+    unsigned pattern = 0;
+    for (std::size_t b = 0; b < 4; ++b) pattern |= unsigned{static_cast<unsigned char>(saved[b])} << (8 * b);
+    const bool head = saved[4] != 0;
+    saved = saved.subspan(5);
+    // What the database holds must be among what was offered.
+    if (std::find(offered_list.begin(), offered_list.end(), std::pair{pattern, head}) == offered_list.end()) {
+      return false;
+    }
+    kept.emplace_back(pattern, head);
+  }
+  if (fnv1a(kFnvStart, std::string_view(saved.data(), saved.size())) != checksum) return false;
+  if (!made_by_this_library(saved.data(), saved.size())) return false;
+  hs_database_t* database = nullptr;
+  if (hs_deserialize_database(saved.data(), saved.size(), &database) != HS_SUCCESS) return false;
+  adopt(database, kept, offered);
+  database_->loaded = true;
+  // Vectorscan checks the database against this CPU when fitting scratch
+  // space to it; one built for other CPU features is refused there.
+  if (thread_scratch(database_->serial, database_->database) == nullptr) {
+    database_.reset();
+    std::fill(prefiltered_.begin(), prefiltered_.end(), false);
+    return false;
+  }
+  return true;
+}
+
+PatternSet PatternSet::build(const std::vector<const Pattern*>& patterns, std::span<const char> saved) {
   PatternSet set;
   set.prefiltered_.assign(patterns.size(), false);
   set.max_bytes_.assign(patterns.size(), std::nullopt);
   set.max_head_bytes_.assign(patterns.size(), std::nullopt);
 
-  struct Expression {
-    std::string source;
-    unsigned pattern;
-    bool head;
-  };
-  std::vector<Expression> expressions;
-  for (std::size_t i = 0; i < patterns.size(); ++i) {
-    const Node& root = patterns[i]->impl_->syntax.root;
-    if (may_match_empty(root)) continue;
-    std::optional<std::string> source = emit_prefilter(root);
-    if (!source) continue;
-    expressions.push_back({std::move(*source), static_cast<unsigned>(i), false});
-    set.max_bytes_[i] = max_match_bytes(root);
-    if (set.max_bytes_[i]) continue;
-    if (std::optional<Node> head = bounded_head(root)) {
-      if (std::optional<std::string> head_source = emit_prefilter(*head)) {
-        expressions.push_back({std::move(*head_source), static_cast<unsigned>(i), true});
-        set.max_head_bytes_[i] = max_match_bytes(*head);
-      }
-    }
+  std::vector<const Node*> roots;
+  for (const Pattern* pattern : patterns) roots.push_back(&pattern->impl_->syntax.root);
+  std::vector<Expression> expressions = offered_expressions(roots, set.max_bytes_, set.max_head_bytes_);
+  const std::uint64_t offered = fingerprint(expressions);
+  if (!saved.empty()) {
+    std::vector<std::pair<unsigned, bool>> offered_list;
+    for (const Expression& expression : expressions) offered_list.emplace_back(expression.pattern, expression.head);
+    const auto head_bytes = set.max_head_bytes_;
+    if (set.adopt_saved(saved, offered, offered_list)) return set;
+    set.max_head_bytes_ = head_bytes;  // adopting may have dropped some
   }
 
   // An expression the database refuses is left out (its pattern then walks
@@ -198,25 +357,10 @@ PatternSet PatternSet::build(const std::vector<const Pattern*>& patterns) {
         hs_compile_multi(sources.data(), flags.data(), vs_ids.data(), static_cast<unsigned>(sources.size()),
                          HS_MODE_BLOCK, nullptr, &database, &error);
     if (status == HS_SUCCESS) {
-      set.database_ = std::make_unique<Database>();
-      set.database_->database = database;
-      static std::atomic<std::uint64_t> next_serial{1};
-      set.database_->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
-      for (const Expression& expression : expressions) {
-        set.database_->ids.push_back(expression.pattern);
-        set.database_->heads.push_back(expression.head);
-        if (!expression.head) set.prefiltered_[expression.pattern] = true;
-      }
-      // A head whose pattern was refused is of no use; one whose own
-      // expression was refused leaves its pattern without a head.
-      std::vector<bool> has_head(patterns.size(), false);
-      for (const Expression& expression : expressions) {
-        if (expression.head) has_head[expression.pattern] = true;
-      }
-      for (std::size_t i = 0; i < patterns.size(); ++i) {
-        if (!has_head[i]) set.max_head_bytes_[i].reset();
-      }
-      break;
+      std::vector<std::pair<unsigned, bool>> kept;
+      for (const Expression& expression : expressions) kept.emplace_back(expression.pattern, expression.head);
+      set.adopt(database, kept, offered);
+      return set;
     }
     const int bad = error != nullptr ? error->expression : -1;
     hs_free_compile_error(error);
@@ -228,8 +372,29 @@ PatternSet PatternSet::build(const std::vector<const Pattern*>& patterns) {
       std::erase_if(expressions, [&](const Expression& e) { return e.pattern == refused.pattern; });
     }
   }
+  set.max_head_bytes_.assign(patterns.size(), std::nullopt);
   return set;
 }
+
+std::string PatternSet::serialize() const {
+  if (!database_) return {};
+  char* bytes = nullptr;
+  std::size_t length = 0;
+  if (hs_serialize_database(database_->database, &bytes, &length) != HS_SUCCESS) return {};
+  std::string out(kSavedMagic);
+  put_u64(out, database_->offered);
+  put_u64(out, fnv1a(kFnvStart, std::string_view(bytes, length)));
+  put_u64(out, database_->ids.size());
+  for (std::size_t k = 0; k < database_->ids.size(); ++k) {
+    for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((database_->ids[k] >> (8 * b)) & 0xFF));
+    out.push_back(database_->heads[k] ? '\1' : '\0');
+  }
+  out.append(bytes, length);
+  std::free(bytes);
+  return out;
+}
+
+bool PatternSet::from_saved_database() const { return database_ && database_->loaded; }
 
 std::size_t PatternSet::prefiltered_count() const {
   return static_cast<std::size_t>(std::count(prefiltered_.begin(), prefiltered_.end(), true));

@@ -17,9 +17,13 @@
 #include <hs/hs.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "regex/regex.hpp"
@@ -58,8 +62,18 @@ class PatternSet {
   PatternSet(PatternSet&&) noexcept;
   PatternSet& operator=(PatternSet&&) noexcept;
 
-  // The patterns must outlive the set.
+  // The patterns must outlive the set. Compiles the prefilter database.
   static PatternSet build(const std::vector<const Pattern*>& patterns);
+  // Loads the database from `saved` (what serialize() wrote for the same
+  // patterns) when it fits them, this library's version and this CPU;
+  // otherwise compiles it as above. Either way the set finds the same.
+  static PatternSet build(const std::vector<const Pattern*>& patterns, std::span<const char> saved);
+
+  // The database and what it covers, for build() to load; empty when the
+  // set has no database.
+  std::string serialize() const;
+  // Whether the database was loaded from saved bytes rather than compiled.
+  bool from_saved_database() const;
 
   std::size_t size() const { return prefiltered_.size(); }
   // How many of the patterns the prefilter database covers.
@@ -69,6 +83,12 @@ class PatternSet {
 
  private:
   struct Database;
+  // Takes ownership of `database`, whose Vectorscan ids index `kept`
+  // (pattern index, whether the expression is the pattern's head).
+  void adopt(hs_database_t* database, const std::vector<std::pair<unsigned, bool>>& kept, std::uint64_t offered);
+  bool adopt_saved(std::span<const char> saved, std::uint64_t offered,
+                   const std::vector<std::pair<unsigned, bool>>& offered_list);
+
   std::unique_ptr<Database> database_;
   std::vector<bool> prefiltered_;
   std::vector<std::optional<std::size_t>> max_bytes_;
