@@ -1,0 +1,72 @@
+#include "token_validators.hpp"
+
+#include <array>
+
+#include "quillet/core/detect.hpp"
+#include "validators.hpp"
+
+namespace quillet::core {
+namespace {
+
+// The value of one character of the standard or the URL-safe base64
+// alphabet, or -1.
+int base64_value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+' || c == '-') return 62;
+  if (c == '/' || c == '_') return 63;
+  return -1;
+}
+
+bool is_base64url_char(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+}  // namespace
+
+bool check_letters_and_digits(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view token = span_text(text, start, end);
+  return has_digit_and_letter(token) && !is_placeholder(token);
+}
+
+bool check_random_tail(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view token = span_text(text, start, end);
+  const std::size_t underscore = token.find('_');
+  const std::string_view tail = underscore == std::string_view::npos ? token : token.substr(underscore + 1);
+  // A run of letters with one digit or more and near-random spread; words
+  // and identifiers repeat their letters.
+  return has_digit_and_letter(tail) && entropy_bits_per_char(tail) >= 3.5 && !is_placeholder(token);
+}
+
+bool check_encoded_jwt(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view token = span_text(text, start, end);
+  if (token.size() < 8) return false;
+  // Eight characters decode to six bytes.
+  std::array<unsigned char, 6> bytes{};
+  for (std::size_t group = 0; group < 2; ++group) {
+    unsigned value = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const int digit = base64_value(token[group * 4 + k]);
+      if (digit < 0) return false;
+      value = (value << 6) | static_cast<unsigned>(digit);
+    }
+    bytes[group * 3] = static_cast<unsigned char>(value >> 16);
+    bytes[group * 3 + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+    bytes[group * 3 + 2] = static_cast<unsigned char>(value & 0xFF);
+  }
+  if (bytes[0] != 'e' || bytes[1] != 'y' || bytes[2] != 'J') return false;
+  for (std::size_t k = 3; k < bytes.size(); ++k) {
+    if (!is_base64url_char(bytes[k])) return false;
+  }
+  return !is_placeholder(token);
+}
+
+bool check_not_documentation_example(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view token = span_text(text, start, end);
+  constexpr std::string_view SUFFIX = "EXAMPLE";
+  if (token.size() >= SUFFIX.size() && token.substr(token.size() - SUFFIX.size()) == SUFFIX) return false;
+  return !is_placeholder(token);
+}
+
+}  // namespace quillet::core
