@@ -62,6 +62,20 @@ bool check_encoded_jwt(std::string_view text, std::size_t start, std::size_t end
   return !is_placeholder(token);
 }
 
+bool check_no_counting_run(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view token = span_text(text, start, end);
+  constexpr std::size_t RUN = 8;
+  std::size_t run = 1;
+  for (std::size_t i = 1; i < token.size(); ++i) {
+    const bool counts = token[i] == token[i - 1] + 1 &&
+                        ((token[i] >= 'a' && token[i] <= 'z') || (token[i] >= 'A' && token[i] <= 'Z') ||
+                         (token[i] >= '0' && token[i] <= '9'));
+    run = counts ? run + 1 : 1;
+    if (run >= RUN) return false;
+  }
+  return !is_placeholder(token);
+}
+
 bool check_not_documentation_example(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view token = span_text(text, start, end);
   constexpr std::string_view SUFFIX = "EXAMPLE";

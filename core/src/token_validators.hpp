@@ -24,6 +24,10 @@ bool check_random_tail(std::string_view text, std::size_t start, std::size_t end
 // base64url characters: a JSON Web Token that was encoded once more.
 bool check_encoded_jwt(std::string_view text, std::size_t start, std::size_t end);
 
+// No run of eight characters counting up ("abcdefgh", "12345678"): keys
+// written for documentation are filled that way, random ones almost never.
+bool check_no_counting_run(std::string_view text, std::size_t start, std::size_t end);
+
 // Not a documentation example: AWS writes its sample key ids with the
 // suffix "EXAMPLE".
 bool check_not_documentation_example(std::string_view text, std::size_t start, std::size_t end);

@@ -154,6 +154,10 @@ TEST(TokenCatalogue, PlaceholdersAreNotKeys) {
           << t.family << " " << t.kind << ": " << token.text;
     }
   }
+  // Documentation fills keys by counting, and AWS ends its examples with EXAMPLE.
+  for (const char* text : {"AIzaSyabcdefghijklmnopqrstuvwxyz1234567", "AKIAIOSFODNN7EXAMPLE"}) {
+    for (const Finding& f : scan_text(text, 80, {})) EXPECT_TRUE(f.provider.empty()) << text;
+  }
   for (const char* text : {"AKIAXXXXXXXXXXXXXXXX", "ghp_xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
                            "sk_live_aaaaaaaaaaaaaaaaaaaaaaaa", "token: <your-token-here>",
                            "GITHUB_TOKEN=${GITHUB_TOKEN}", "password: ********************"}) {

@@ -1,6 +1,7 @@
 #include "fake_tokens.hpp"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 
 namespace quillet::testing {
@@ -83,11 +84,25 @@ FakeToken expand(const TokenTemplate& t, Pick pick) {
 
 }  // namespace
 
+// Whether random characters happened to spell a word that marks a
+// documentation stand-in ("...SYOuRb..."): the engine rightly leaves those.
+static bool spells_placeholder_word(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::string_view word : {"your", "insert", "redacted", "changeme", "placeholder"}) {
+    if (folded.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
 FakeToken make_token(const TokenTemplate& t, std::mt19937_64& rng) {
-  return expand(t, [&](char cls) {
-    const std::string_view chars = alphabet(cls);
-    return chars[rng() % chars.size()];
-  });
+  for (;;) {
+    FakeToken token = expand(t, [&](char cls) {
+      const std::string_view chars = alphabet(cls);
+      return chars[rng() % chars.size()];
+    });
+    if (!spells_placeholder_word(token.text)) return token;
+  }
 }
 
 FakeToken make_placeholder(const TokenTemplate& t) {
@@ -113,6 +128,7 @@ const std::vector<TokenTemplate>& token_templates() {
       {"Azure", "AD client secret", "client secret [[{a:3}8Q~{a:34}]]", "client secret [[{a:3}8Q~{a:30}]]"},
       {"Azure", "storage account key", "AccountKey=[[{B:86}==]]", "AccountKey=[[{B:85}==]]"},
       {"Azure", "shared access signature", "https://acct.blob.core.windows.net/c?sv=2022-11-02&sig=[[{B:43}%3D]]", "https://acct.blob.core.windows.net/c?sv=2022-11-02&sig=[[{B:30}]]"},
+      {"Azure", "shared access key", "Endpoint=sb://ns.servicebus.windows.net/;SharedAccessKeyName=RootManageSharedAccessKey;SharedAccessKey=[[{B:43}=]]", "Endpoint=sb://ns.servicebus.windows.net/;SharedAccessKeyName=RootManageSharedAccessKey;SharedAccessKey=[[{B:42}=]]"},
       {"Azure", "DevOps personal access token", "{a:52}JQQJ9{a:4}AZDO{a:4}", "{a:52}JQQJ8{a:4}AZDO{a:4}"},
       {"Azure", "Cosmos DB key", "cosmos AccountKey=[[{B:86}==]]", "cosmos AccountKey=[[{B:80}==]]"},
       {"Alibaba Cloud", "access key id", "LTAI{a:20}", "LTAI{a:21}"},
@@ -247,6 +263,8 @@ const std::vector<TokenTemplate>& token_templates() {
       {"Photoroom", "API key", "sandbox_sk_pr_{z:8}_{h:40}"},
       {"Alchemy", "access key", "alcht_{a:30}", "alcht_{a:29}"},
       {"MaxMind", "license key", "{a:6}_{a:29}_mmk", "{a:6}_{a:28}_mmk"},
+      {"PostHog", "personal API key", "phx_{a:43}", "phx_{a:42}"},
+      {"ClickUp", "personal API token", "pk_{d:8}_{U:32}", "pk_{d:8}_{U:31}"},
       {"Adobe", "client secret", "p8e-{a:31}7", "p8e-{a:31}"},
       {"42", "intra client secret", "s-s4t2ud-{h:64}", "s-s4t2ud-{h:63}"},
       {"Rootly", "API key", "rootly_{h:64}", "rootly_{h:63}"},
@@ -267,11 +285,16 @@ const std::vector<TokenTemplate>& token_templates() {
       {"Telegram", "bot token", "{d:10}:AA{b:33}", "{d:10}:AA{b:32}"},
       {"Telegram", "bot token", "{d:9}:A{b:34}", "{d:9}:B{b:34}"},
       {"Microsoft Teams", "incoming webhook", "https://contoso.webhook.office.com/webhookb2/{h:8}-{h:4}-{h:4}-{h:4}-{h:12}@{h:8}-{h:4}-{h:4}-{h:4}-{h:12}/IncomingWebhook/{h:32}/{h:8}-{h:4}-{h:4}-{h:4}-{h:12}", "https://contoso.webhook.office.com/webhookb2/{h:8}-{h:4}-{h:4}-{h:4}-{h:12}@{h:8}-{h:4}-{h:4}-{h:4}-{h:12}/IncomingWebhook/{h:31}/{h:8}-{h:4}-{h:4}-{h:4}-{h:12}"},
+      {"Microsoft Teams", "workflow webhook", "https://prod-{d:2}.westeurope.logic.azure.com:443/workflows/{h:32}/triggers/manual/paths/invoke?api-version=2016-06-01&sp=%2Ftriggers%2Fmanual%2Frun&sv=1.0&sig={b:43}", "https://prod-{d:2}.westeurope.logic.azure.com:443/workflows/{h:32}/triggers/manual/paths/invoke?api-version=2016-06-01"},
+      {"Google Chat", "webhook", "https://chat.googleapis.com/v1/spaces/AAAA{b:7}/messages?key=AIza{b:35}&token={b:43}%3D", "https://chat.googleapis.com/v1/spaces/AAAA{b:7}/messages?key=AIza{b:34}"},
+      {"IFTTT", "webhook key", "https://maker.ifttt.com/trigger/door_open/with/key/[[{b:22}]]", "https://maker.ifttt.com/trigger/door_open/with/key/[[{b:20}]]"},
       {"Zapier", "webhook", "https://hooks.zapier.com/hooks/catch/{d:7}/{z:6}", "https://hooks.zapier.com/hooks/catch/{d:7}"},
       {"SendGrid", "API key", "SG.{b:22}.{b:43}", "SG.{b:22}.{b:42}"},
       {"Mailgun", "API key", "key-{z:32}", "key-{z:31}"},
       {"Mailgun", "public validation key", "pubkey-{h:32}", "pubkey-{h:31}"},
       {"Mailgun", "API or webhook signing key", "{h:32}-{h:8}-{h:8}", "{h:32}-{h:8}-{h:7}"},
+      {"Mailchimp", "transactional API key", "md-{a:21}7", "md-{a:20}7"},
+      {"Ably", "API key", "{a:6}.{a:6}:{b:42}7", "{a:6}.{a:6}:{b:41}7"},
       {"Mailchimp", "API key", "{h:32}-us{d:2}", "{h:32}-us{d:3}"},
       {"Brevo", "API key", "xkeysib-{h:64}-{a:16}", "xkeysib-{h:64}-{a:15}"},
       {"Brevo", "SMTP key", "xsmtpsib-{h:64}-{a:16}", "xsmtpsib-{h:64}-{a:15}"},
@@ -307,6 +330,9 @@ const std::vector<TokenTemplate>& token_templates() {
       {"Chargebee", "API key", "test_{a:32}", "test_{a:31}"},
       {"GoCardless", "access token", "live_{a:40}", "live_{a:39}"},
       {"Adyen", "API key", "AQE{z:5}.{q:60}", "AQE{z:5}.{q:49}"},
+      {"Mollie", "API key", "test_{a:29}7", "test_{a:28}7"},
+      {"Paddle", "API key", "pdl_live_apikey_{z:26}_{a:22}_{a:3}", "pdl_live_apikey_{z:26}_{a:21}_{a:3}"},
+      {"Cloudinary", "API environment URL", "cloudinary://{d:15}:[[{b:27}]]@my-cloud", "cloudinary://{d:14}:[[{b:27}]]@my-cloud"},
       {"Klaviyo", "private API key", "pk_{a:34}", "pk_{a:33}"},
       {"Lob", "publishable key", "test_pub_{h:31}", "test_pub_{h:30}"},
       {"OpenAI", "project API key", "sk-proj-{b:156}", "sk-proj-{b:39}"},
@@ -325,6 +351,9 @@ const std::vector<TokenTemplate>& token_templates() {
       {"OpenRouter", "API key", "sk-or-v1-{h:64}", "sk-or-v1-{h:63}"},
       {"LangSmith", "API key", "lsv2_pt_{h:32}_{h:10}", "lsv2_pt_{h:32}_{h:9}"},
       {"Pinecone", "API key", "pcsk_{a:6}_{a:65}", "pcsk_{a:6}_{a:59}"},
+      {"Tavily", "API key", "tvly-dev-{a:32}", "tvly-dev-{a:31}"},
+      {"Firecrawl", "API key", "fc-{h:32}", "fc-{h:31}"},
+      {"Stability AI", "API key", "sk-{a:47}7", "sk-{a:46}7"},
       {"Fireworks AI", "API key", "fw_{a:24}", "fw_{a:23}"},
       {"DeepSeek", "API key", "sk-{h:32}", "sk-{h:31}"},
       {"ElevenLabs", "API key", "sk_{h:48}", "sk_{h:47}"},
@@ -338,7 +367,8 @@ const std::vector<TokenTemplate>& token_templates() {
       {"Meta", "app access token", "{d:15}%7C{b:32}", "{d:15}%7C{b:20}"},
       {"Meta", "user access token", "EAACEdEose0cBA{a:150}", "EAACEdEose0cBA{a:19}"},
       {"Instagram", "access token", "IGQV{b:150}", "IGQV{b:99}"},
-      {"X", "bearer token", "AAAAAAAAAAAAAAAAAAAAA{a:80}", "AAAAAAAAAAAAAAAAAAAAA{a:29}"},
+      {"X", "bearer token", "AAAAAAAAAAAAAAAAAAAAA{a:79}7", "AAAAAAAAAAAAAAAAAAAAA{a:29}"},
+      {"X", "bearer token", "AAAAAAAAAAAAAAAAAAAAAMLheAAAAAAA{a:40}%2B{a:20}7", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
       {"Dropbox", "short-lived access token", "sl.{b:135}", "sl.{b:129}"},
       {"Dropbox", "long-lived access token", "{z:11}AAAAAAAAAA{b:43}", "{z:11}AAAAAAAAAA{b:42}"},
       {"HTTP", "bearer token", "Authorization: Bearer [[{b:40}]]", "Authorization: Bearer [[{b:19}]]"},
@@ -354,7 +384,8 @@ const std::vector<TokenTemplate>& token_templates() {
       {"Sendbird", "API token", "SENDBIRD_API_TOKEN=[[{h:40}]]", "SENDBIRD_API_TOKEN=[[{h:39}]]"},
       {"Datadog", "API key", "DD_API_KEY=[[{h:32}]]", "DD_API_KEY=[[{h:31}]]"},
       {"Heroku", "legacy API key", "HEROKU_API_KEY=[[{h:8}-{h:4}-{h:4}-{h:4}-{h:12}]]", "HEROKU_API_KEY=[[{h:8}-{h:4}-{h:4}-{h:4}-{h:11}]]"},
-      {"Cloudflare", "API token", "CLOUDFLARE_API_TOKEN=[[{b:40}]]", "CLOUDFLARE_API_TOKEN=[[{b:36}]]"},
+      {"Cloudflare", "API token", "CLOUDFLARE_API_TOKEN=[[{b:39}7]]", "CLOUDFLARE_API_TOKEN=[[{b:38}7]]"},
+      {"Cloudflare", "global API key", "cloudflare_global_api_key = \"[[{h:37}]]\"", "cloudflare_global_api_key = \"[[{h:36}]]\""},
       {"Okta", "API token", "OKTA_API_TOKEN=[[00{b:40}]]", "OKTA_API_TOKEN=[[01{b:40}]]"},
       {"Algolia", "admin API key", "ALGOLIA_ADMIN_KEY=[[{h:32}]]", "ALGOLIA_ADMIN_KEY=[[{h:31}]]"},
       {"Snyk", "API token", "SNYK_TOKEN=[[{h:8}-{h:4}-{h:4}-{h:4}-{h:12}]]", "SNYK_TOKEN=[[{h:8}-{h:4}-{h:4}-{h:4}-{h:11}]]"},
