@@ -287,6 +287,7 @@ constexpr TokenFormat TOKEN_FORMATS[] = {
     {"Rails", "master key", R"(\bRAILS_MASTER_KEY\s*[=:]\s*[\x22']?([a-f0-9]{32})\b)", L::Low, nullptr, 1},
     {"Kubernetes", "service account token", R"(\bkubectl\b[^\n]*--token[= ]([A-Za-z0-9._-]{20,}))", L::Medium, nullptr, 1},
     {"Generic", "private key in JSON", R"(\x22private_key\x22\s*:\s*\x22(-----BEGIN[A-Z ]*PRIVATE KEY-----[^\x22]+-----END[A-Z ]*PRIVATE KEY-----(?:\\n)?)\x22)", L::Low, nullptr, 1},
+    {"Docker", "registry credentials", R"(\x22auth\x22\s*:\s*\x22([A-Za-z0-9+/]{8,}={0,2})\x22)", L::Low, check_encoded_user_password, 1},
     {"JSON Web Token", "base64-encoded token", R"(\bZXlK[A-Za-z0-9+/_-]{40,}={0,2})", L::Low, check_encoded_jwt},
     {"Ethereum", "private key", R"((?i:private[_ ]?key|priv[_ ]?key)\s*[:=]\s*[\x22']?(0x[a-fA-F0-9]{64})\b)", L::Medium, nullptr, 1},
     {"Bitcoin", "extended private key", R"(\b[xyzt]prv[1-9A-HJ-NP-Za-km-z]{107,108}\b)", L::Low, nullptr},

@@ -1,6 +1,8 @@
 #include "token_validators.hpp"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "quillet/core/detect.hpp"
 #include "validators.hpp"
@@ -60,6 +62,37 @@ bool check_encoded_jwt(std::string_view text, std::size_t start, std::size_t end
     if (!is_base64url_char(bytes[k])) return false;
   }
   return !is_placeholder(token);
+}
+
+bool check_encoded_user_password(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view token = span_text(text, start, end);
+  std::string decoded;
+  unsigned value = 0;
+  int bits = 0;
+  for (const char c : token) {
+    if (c == '=') break;
+    const int digit = base64_value(c);
+    if (digit < 0) return false;
+    value = ((value << 6) | static_cast<unsigned>(digit)) & 0xFFFFFFu;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      decoded += static_cast<char>((value >> bits) & 0xFFu);
+    }
+  }
+  const std::size_t colon = decoded.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == decoded.size()) return false;
+  // The user name is text; a password or token may be any bytes.
+  for (std::size_t i = 0; i < colon; ++i) {
+    const auto c = static_cast<unsigned char>(decoded[i]);
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  // A printable password may be a stand-in ("<password>", "${PASS}").
+  const std::string password = decoded.substr(colon + 1);
+  const bool printable = std::all_of(password.begin(), password.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7E;
+  });
+  return !printable || !is_placeholder(password);
 }
 
 bool check_no_counting_run(std::string_view text, std::size_t start, std::size_t end) {

@@ -24,6 +24,11 @@ bool check_random_tail(std::string_view text, std::size_t start, std::size_t end
 // base64url characters: a JSON Web Token that was encoded once more.
 bool check_encoded_jwt(std::string_view text, std::size_t start, std::size_t end);
 
+// Base64 text that decodes to "user:password" with a printable user name
+// and a password present: the "auth" value of a container registry's
+// config.json.
+bool check_encoded_user_password(std::string_view text, std::size_t start, std::size_t end);
+
 // No run of eight characters counting up ("abcdefgh", "12345678"): keys
 // written for documentation are filled that way, random ones almost never.
 bool check_no_counting_run(std::string_view text, std::size_t start, std::size_t end);
