@@ -36,9 +36,12 @@ bool check_random_tail(std::string_view text, std::size_t start, std::size_t end
   const std::string_view token = span_text(text, start, end);
   const std::size_t underscore = token.find('_');
   const std::string_view tail = underscore == std::string_view::npos ? token : token.substr(underscore + 1);
-  // A run of letters with one digit or more and near-random spread; words
-  // and identifiers repeat their letters.
-  return has_digit_and_letter(tail) && entropy_bits_per_char(tail) >= 3.5 && !is_placeholder(token);
+  // Letters with a digit among them and near-random spread, or letters
+  // alone spread as evenly as random ones; words and identifiers repeat
+  // their letters.
+  const double entropy = entropy_bits_per_char(tail);
+  const bool spread = has_digit_and_letter(tail) ? entropy >= 3.5 : entropy >= 4.3;
+  return spread && !is_placeholder(token);
 }
 
 bool check_encoded_jwt(std::string_view text, std::size_t start, std::size_t end) {

@@ -35,7 +35,9 @@ TEST(TokenValidators, AcceptOnlyWhatTheirFormatHolds) {
       {"key id", check_not_documentation_example, "AKIAZ7Q3MV5TLRXW2KPA", true},
       {"AWS documentation", check_not_documentation_example, "AKIAIOSFODNN7EXAMPLE", false},
       {"random tail", check_random_tail, "live_Zq8vLm2xQp9rTtY4wK7eN1cJ5bH3gF6d", true},
+      {"random letters", check_random_tail, "test_KiqbIaUyipEQTdaaXnAoGTNpYtdZGpcS", true},
       {"identifier", check_random_tail, "test_should_reject_every_placeholder", false},
+      {"camel-case identifier", check_random_tail, "test_ShouldRejectEveryPlaceholder", false},
       {"digits and letters", check_letters_and_digits, "API-7K2QW9ZD4M1XR8PLT5VCN3YB6H", true},
       {"heading in capitals", check_letters_and_digits, "API-DOCUMENTATIONREFERENCEGUIDE", false},
   };
