@@ -24,13 +24,16 @@ const regex::Pattern& BuiltinPattern::compiled() const {
 // top-level domain is letters.
 const BuiltinPattern EMAIL_RE{R"([\w.%+-]+@[\w.-]+\.[^\W\d_]{2,})"};
 
-// Stripe-style keys are joined by underscores in the wild (sk_live_...); the
-// hyphenated form is accepted as well. Every AWS key-id prefix; GitHub's
-// fine-grained tokens; Slack app-level and rotating tokens.
+// Stripe-style keys are joined by underscores in the wild (sk_live_...,
+// sk_prod_...); the hyphenated form is accepted as well. Every AWS key-id
+// prefix; GitHub's fine-grained tokens; npm tokens (the catalogue names
+// GitHub's and npm's only when their checksum holds); Slack app-level and
+// rotating tokens.
 const BuiltinPattern API_KEY_RE{
-    R"(\b(?:(?:sk|pk|rk)[-_](?:live|test)[-_][A-Za-z0-9]{6,})"
+    R"(\b(?:(?:sk|pk|rk)[-_](?:live|test|prod)[-_][A-Za-z0-9]{6,})"
     R"(|gh[oprsu]_[A-Za-z0-9]{10,})"
     R"(|github_pat_[A-Za-z0-9_]{22,})"
+    R"(|npm_[A-Za-z0-9]{36})"
     R"(|xox[baprs]-[A-Za-z0-9-]{10,})"
     R"(|xapp-[A-Za-z0-9-]{10,})"
     R"(|xoxe(?:\.xox[bp])?-[A-Za-z0-9-]{10,})"

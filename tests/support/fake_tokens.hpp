@@ -17,12 +17,20 @@ namespace quillet::testing {
 // base62 characters followed by their CRC32 check (GitHub, npm).
 //   classes: d digits, h hex, H upper hex, a base62, l lower, u upper,
 //            z lower+digits, U upper+digits, L letters, b base64url, B base64,
-//            3 base32, e bech32 (upper case)
+//            3 base32, e bech32 (upper case), w base62 and _, q base64url and =,
+//            X hex of either case, 5 base58, E bech32 (lower case)
 struct TokenTemplate {
   std::string_view family;  // the provider
   std::string_view kind;
   std::string_view pattern;
+  // A value of nearly the same shape that is not the provider's token (a
+  // character short or long, the wrong alphabet or checksum); empty when
+  // another template of the same row already gives one.
+  std::string_view near_miss = {};
 };
+
+// The template's near-miss as a template of its own.
+inline TokenTemplate near_miss_of(const TokenTemplate& t) { return {t.family, t.kind, t.near_miss}; }
 
 const std::vector<TokenTemplate>& token_templates();
 
