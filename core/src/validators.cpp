@@ -475,7 +475,7 @@ bool check_random_secret(std::string_view text, std::size_t start, std::size_t e
 
 bool check_credential_value(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view value = span_text(text, start, end);
-  if (is_placeholder(value)) return false;
+  if (is_stand_in_value(value)) return false;
   if (std::none_of(value.begin(), value.end(), is_alnum)) return false;
   // Code, not a value: a call, an index, a member path (os.environ, self.token).
   if (value.find('(') != std::string_view::npos || value.find('[') != std::string_view::npos) return false;
@@ -511,7 +511,7 @@ bool check_credential_value(std::string_view text, std::size_t start, std::size_
   while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t')) --i;
   if (word_like && i < start && i > 0 && is_letter(text[i - 1])) {
     const bool after_key = i >= 3 && lower(text[i - 3]) == 'k' && lower(text[i - 2]) == 'e' && lower(text[i - 1]) == 'y';
-    if (!after_key) return false;
+    if (!after_key || english_inflection(value)) return false;
   }
   return true;
 }
@@ -617,14 +617,20 @@ bool check_ipv6(std::string_view text, std::size_t start, std::size_t end) {
 }
 
 bool check_email(std::string_view text, std::size_t start, std::size_t /*end*/) {
-  // user:password@host inside a URL is a credential, not an address.
-  if (start == 0 || text[start - 1] != ':') return true;
-  std::size_t i = start - 1;
-  while (i > 0 && !(text[i - 1] == ' ' || text[i - 1] == '\n' || text[i - 1] == '\t')) {
-    --i;
-    if (text.substr(i, 3) == "://") return false;
+  // user:password@host inside a URL is a credential, not an address, even
+  // when the match begins inside the password (":Tr0ub4dor&3@db"): the
+  // token holds scheme://user: before the match, with no / or @ between.
+  std::size_t from = start;
+  while (from > 0 && start - from < 512) {
+    const char c = text[from - 1];
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '"' || c == '\'' || c == '<') break;
+    --from;
   }
-  return true;
+  const std::string_view before = text.substr(from, start - from);
+  const std::size_t scheme = before.rfind("://");
+  if (scheme == std::string_view::npos) return true;
+  const std::string_view userinfo = before.substr(scheme + 3);
+  return userinfo.find(':') == std::string_view::npos || userinfo.find_first_of("/@") != std::string_view::npos;
 }
 
 bool check_phone(std::string_view text, std::size_t start, std::size_t end) {
