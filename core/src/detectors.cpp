@@ -58,7 +58,7 @@ const Detector DETECTORS[DETECTOR_COUNT] = {
      "checked by libphonenumber.",
      12, 0, check_phone, INTL_PHONE_RE, T::PHONE, L::Medium, C::High},
     {"Credential in URL", "The password of a user:password@ part of a URL.", 55, 1,
-     check_not_placeholder, URL_CREDENTIAL_RE, T::CREDENTIAL, L::Low, C::High},
+     check_command_credential, URL_CREDENTIAL_RE, T::CREDENTIAL, L::Low, C::High},
     {"Command-line Credential", "The password in -u user:password or --user user:password (curl and the like).", 55, 1,
      check_command_credential, COMMAND_CREDENTIAL_RE, T::CREDENTIAL, L::Medium, C::High},
     {"PGP Private Key Block", "An armored PGP private key.", 90, 0, nullptr, PGP_PRIVATE_KEY_RE,

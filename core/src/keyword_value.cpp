@@ -30,7 +30,7 @@ std::string folded_letters(std::string_view value) {
 bool names_a_stand_in(std::string_view value) {
   const std::string folded = folded_letters(value);
   for (std::string_view word : {"changeme", "example", "dummy", "sample", "placeholder", "insecure", "notasecret",
-                                "secretkey", "apikey", "yourkey", "mykey", "foobar", "testtest"}) {
+                                "secretkey", "apikey", "yourkey", "mykey", "foobar", "testtest", "anonymous"}) {
     if (folded.find(word) != std::string::npos) return true;
   }
   return false;
@@ -89,11 +89,14 @@ double kind_changes(std::string_view value) {
 }  // namespace
 
 bool english_inflection(std::string_view word) {
+  // The last word of a compound: "S-expression".
+  const std::size_t dash = word.find_last_of("-_");
+  if (dash != std::string_view::npos) word = word.substr(dash + 1);
   if (word.size() < 5 || !std::all_of(word.begin(), word.end(), is_letter)) return false;
   std::string w;
   for (char c : word) w += lower(c);
   for (std::string_view suffix : {"ed", "ing", "tion", "sion", "ment", "ness", "able", "ible", "ally", "ies", "ful",
-                                  "less", "ity", "ous", "ive", "ize", "ise"}) {
+                                  "less", "ity", "ous", "ive", "ize", "ise", "ions", "ers", "ents"}) {
     if (w.size() > suffix.size() + 2 && w.compare(w.size() - suffix.size(), suffix.size(), suffix) == 0) return true;
   }
   return false;
@@ -142,6 +145,7 @@ bool looks_like_key_value(std::string_view value) {
 }
 
 bool check_keyed_secret(std::string_view text, std::size_t start, std::size_t end) {
+  if (keyword_value_is_code_or_prose(text, start, end)) return false;
   // Part of a longer expression: a call or a member, "key = some.name(...)".
   if (end < text.size()) {
     const char next = text[end];
@@ -152,7 +156,7 @@ bool check_keyed_secret(std::string_view text, std::size_t start, std::size_t en
 
 bool check_command_credential(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view password = span_text(text, start, end);
-  if (is_placeholder(password) || password.find('$') != std::string_view::npos) return false;
+  if (is_placeholder(password) || password.find('$') != std::string_view::npos || password.front() == ':') return false;
   const std::string folded = folded_letters(password);
   for (std::string_view word : {"password", "passwd", "pass", "pwd", "secret", "token", "apikey", "key", "x"}) {
     if (folded == word) return false;
@@ -162,6 +166,76 @@ bool check_command_credential(std::string_view text, std::size_t start, std::siz
 
 bool check_command_key(std::string_view text, std::size_t start, std::size_t end) {
   return looks_like_key_value(span_text(text, start, end));
+}
+
+namespace {
+
+// The name just before a value, past the quotes and signs between them:
+// "publicKeyToken" in publicKeyToken="1fc8...".
+std::string_view name_before(std::string_view text, std::size_t start) {
+  std::size_t end = start;
+  for (std::size_t steps = 0; end > 0 && steps < 8; ++steps) {
+    const char c = text[end - 1];
+    if (c == ' ' || c == '\t' || c == '"' || c == '\'' || c == '=' || c == ':' || c == '>' || c == '`') --end;
+    else break;
+  }
+  std::size_t from = end;
+  while (from > 0 && end - from < 64 && (is_alnum(text[from - 1]) || text[from - 1] == '_' || text[from - 1] == '-')) --from;
+  return text.substr(from, end - from);
+}
+
+bool holds_folded(std::string_view text, std::string_view word) {
+  if (word.size() > text.size()) return false;
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+    std::size_t j = 0;
+    while (j < word.size() && lower(text[i + j]) == word[j]) ++j;
+    if (j == word.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view value = span_text(text, start, end);
+  // A test log: "PASS: name-of-test".
+  std::size_t before = start;
+  while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == ':')) --before;
+  if (before >= 4 && text.substr(before - 4, 4) == "PASS") return true;
+  // A constant's name (ARC_ARGUMENT_TYPES), a variable ($FROM_EMAIL,
+  // @members), a URL.
+  if (value.find('_') != std::string_view::npos &&
+      std::all_of(value.begin(), value.end(), [](char c) { return is_upper(c) || is_digit(c) || c == '_'; })) {
+    return true;
+  }
+  if (value.front() == '@' || value.front() == '%' || value.front() == ':') return true;
+  for (std::size_t i = value.find('$'); i != std::string_view::npos; i = value.find('$', i + 1)) {
+    std::size_t j = i + 1;
+    while (j < value.size() && (is_upper(value[j]) || value[j] == '_')) ++j;
+    if (j - i > 3 || (i + 1 < value.size() && value[i + 1] == '(')) return true;
+  }
+  if (value.find("://") != std::string_view::npos) return true;
+  // A qualified name of a type or member: ed25519.Ed25519PrivateKey.
+  if (value.find('.') != std::string_view::npos &&
+      std::all_of(value.begin(), value.end(), [](char c) { return is_alnum(c) || c == '_' || c == '.'; })) {
+    for (std::string_view word : {"key", "token", "secret", "pass", "credential"}) {
+      if (holds_folded(value, word)) return true;
+    }
+  }
+  // A public key's token, a public key.
+  if (holds_folded(name_before(text, start), "public")) return true;
+  // A word passed after a quoted keyword: Consumer("key", "secret", "application").
+  const bool word = std::all_of(value.begin(), value.end(), is_letter);
+  std::size_t k = start;
+  while (k > 0 && (text[k - 1] == '"' || text[k - 1] == '\'' || text[k - 1] == ' ')) --k;
+  if (word && k > 0 && text[k - 1] == ',') return true;
+  // A word on the line after a keyword: prose running on.
+  if (word) {
+    std::size_t w = start;
+    while (w > 0 && (text[w - 1] == ' ' || text[w - 1] == '\t')) --w;
+    if (w > 0 && (text[w - 1] == '\n' || text[w - 1] == '\r')) return true;
+  }
+  return false;
 }
 
 }  // namespace quillet::core

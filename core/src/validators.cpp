@@ -477,6 +477,7 @@ bool check_credential_value(std::string_view text, std::size_t start, std::size_
   const std::string_view value = span_text(text, start, end);
   if (is_stand_in_value(value)) return false;
   if (std::none_of(value.begin(), value.end(), is_alnum)) return false;
+  if (keyword_value_is_code_or_prose(text, start, end)) return false;
   // Code, not a value: a call, an index, a member path (os.environ, self.token).
   if (value.find('(') != std::string_view::npos || value.find('[') != std::string_view::npos) return false;
   const std::size_t dot = value.find('.');

@@ -62,6 +62,9 @@ bool looks_like_key_value(std::string_view value);
 bool is_stand_in_value(std::string_view value);
 // A word with an English ending ("configured", "expiration").
 bool english_inflection(std::string_view word);
+// What follows a keyword but is code or prose: a test log's "PASS: name", a
+// constant's name, a variable, a URL, a qualified type name, a public key.
+bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, std::size_t end);
 bool check_keyed_secret(std::string_view text, std::size_t start, std::size_t end);
 bool check_command_credential(std::string_view text, std::size_t start, std::size_t end);
 bool check_command_key(std::string_view text, std::size_t start, std::size_t end);
