@@ -53,5 +53,37 @@ TEST_P(KeywordNearMiss, NothingReported) {
 
 INSTANTIATE_TEST_SUITE_P(NotSecrets, KeywordNearMiss, ::testing::ValuesIn(quillet::testing::keyword_near_misses()));
 
+// The password of user:password@host is found from Low, and no part of it
+// is taken for an e-mail address, whichever characters the password holds.
+TEST(UrlCredential, PasswordFoundFromLowAndNeverAnEmail) {
+  const struct {
+    std::string text;
+    std::string password;
+  } cases[] = {
+      {"postgres://checkout:Tr0ub4dor&3@db.example.com:5432", "Tr0ub4dor&3"},
+      {"amqp://app:s3cretpass@mq.internal/vhost", "s3cretpass"},
+      {"https://cafebabe:81bb08cd4ac69827d94f552b@gems.example.com/", "81bb08cd4ac69827d94f552b"},
+  };
+  for (const auto& c : cases) {
+    for (const Sensitivity level : {Sensitivity{20}, Sensitivity{60}, Sensitivity{80}}) {
+      const auto findings = scan_text(c.text, level, {});
+      ASSERT_EQ(findings.size(), 1u) << c.text << " at " << int(level) << ": " << describe(c.text, findings);
+      // At High a hex password may be taken by the entropy row first, on the same span.
+      EXPECT_NE(findings[0].type, FindingType::EMAIL) << c.text;
+      if (level < 67) EXPECT_EQ(findings[0].type, FindingType::CREDENTIAL) << c.text;
+      EXPECT_EQ(c.text.substr(findings[0].start, findings[0].end - findings[0].start), c.password) << c.text;
+    }
+  }
+}
+
+// An address in a URL without a password stays an address.
+TEST(UrlCredential, MailAddressAfterSchemeWithoutPasswordStaysAnEmail) {
+  const std::string text = "mailto:jane.doe@example.org and https://example.org/u/jane@example.org";
+  const auto findings = scan_text(text, Sensitivity{20}, {});
+  ASSERT_EQ(findings.size(), 2u) << describe(text, findings);
+  EXPECT_EQ(findings[0].type, FindingType::EMAIL);
+  EXPECT_EQ(findings[1].type, FindingType::EMAIL);
+}
+
 }  // namespace
 }  // namespace quillet::core

@@ -157,6 +157,15 @@ std::vector<std::string> make_near_misses() {
       "<password>{{ db_password }}</password>",
       "token := os.Getenv(\"API_TOKEN\")",
       "ACCESS_TOKEN_LIFETIME = timedelta(minutes=5)",
+      // Base64 that is not a secret: a ConfigMap's data, a run that begins
+      // like an encoded token but decodes to something else.
+      "kind: ConfigMap\ndata:\n  greeting: aGVsbG8gd29ybGQ=\n",
+      "ZXlKbm90IGEgdG9rZW4gYXQgYWxsLCBqdXN0IHNvbWUgdGV4dCBpbiBiYXNlNjQu",
+      "\"auth\": \"YWRtaW4=\"",
+      "PASS: visibility (protected_weak) (PIC main)",
+      "private_key: ed25519.Ed25519PrivateKey",
+      "publicKeyToken=\"1fc8b3b9a1e18e3b\"",
+      "ftp://demo:password@test.example.net",
   };
 }
 
