@@ -70,7 +70,9 @@ TEST(UrlCredential, PasswordFoundFromLowAndNeverAnEmail) {
       ASSERT_EQ(findings.size(), 1u) << c.text << " at " << int(level) << ": " << describe(c.text, findings);
       // At High a hex password may be taken by the entropy row first, on the same span.
       EXPECT_NE(findings[0].type, FindingType::EMAIL) << c.text;
-      if (level < 67) EXPECT_EQ(findings[0].type, FindingType::CREDENTIAL) << c.text;
+      if (level < 67) {
+        EXPECT_EQ(findings[0].type, FindingType::CREDENTIAL) << c.text;
+      }
       EXPECT_EQ(c.text.substr(findings[0].start, findings[0].end - findings[0].start), c.password) << c.text;
     }
   }
