@@ -215,6 +215,9 @@ bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, st
     if (j - i > 3 || (i + 1 < value.size() && value[i + 1] == '(')) return true;
   }
   if (value.find("://") != std::string_view::npos) return true;
+  // A PEM armour line: a whole block is the private-key rows' to find, and
+  // a broken one ("-----BEGIN?RSA?PRIVATE?KEY-----") is an example.
+  if (value.substr(0, 5) == "-----") return true;
   // A qualified name of a type or member: ed25519.Ed25519PrivateKey.
   if (value.find('.') != std::string_view::npos &&
       std::all_of(value.begin(), value.end(), [](char c) { return is_alnum(c) || c == '_' || c == '.'; })) {

@@ -174,6 +174,7 @@ std::vector<std::string> make_near_misses() {
       "private_key: ed25519.Ed25519PrivateKey",
       "publicKeyToken=\"1fc8b3b9a1e18e3b\"",
       "ftp://demo:password@test.example.net",
+      "private_key = \"-----BEGIN?RSA?PRIVATE?KEY-----\\nMIIEpAIBAAKCAQEA\\n-----END?RSA?PRIVATE?KEY-----\"",
   };
 }
 
