@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
           std::string type(quillet::core::finding_type_name(f.type));
           if (!f.provider.empty()) type += " (" + std::string(f.provider) + ")";
           ++counts[type];
-          if (!show.empty() && type == show && int(sensitivity) == 60) {
+          if (!show.empty() && type == show && int(sensitivity) == (std::getenv("SHOW_AT") ? std::atoi(std::getenv("SHOW_AT")) : 60)) {
             const std::size_t from = text.rfind('\n', f.start);
             const std::size_t line_start = from == std::string::npos ? 0 : from + 1;
             std::string line = text.substr(line_start, std::min<std::size_t>(text.find('\n', f.end) - line_start, 160));

@@ -451,8 +451,12 @@ bool shown_as_digest(std::string_view text, std::size_t start, std::size_t end) 
   for (char c : before.substr(word_start)) {
     if (c != '-') word += lower(c);
   }
+  // Change logs name commits in prose: "Revert <id>", "upstream <id>",
+  // "cherry pick <id>", "in <id>", "?id=<id>".
   for (std::string_view name : {"commit", "commits", "tree", "parent", "revision", "checksum", "digest", "md5",
-                                "sha1", "sha224", "sha256", "sha384", "sha512", "blake2b", "integrity"}) {
+                                "sha1", "sha224", "sha256", "sha384", "sha512", "blake2b", "integrity", "revert",
+                                "reverts", "reverted", "upstream", "change", "changeset", "pick", "picked", "rev",
+                                "id", "in", "see", "following", "fixes", "fixed", "ref", "applied"}) {
     if (word == name) return true;
   }
   return false;
@@ -462,6 +466,8 @@ bool shown_as_digest(std::string_view text, std::size_t start, std::size_t end) 
 
 bool check_random_secret(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view value = span_text(text, start, end);
+  // A C++ symbol as the compiler writes it: _ZNSt12out_of_rangeC2EPKc.
+  if (value.size() > 2 && value[0] == '_' && value[1] == 'Z') return false;
   // A number written in hexadecimal (0x...) is a constant.
   if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) return false;
   // CONSTANT_NAMES_LIKE_THIS_2D.
