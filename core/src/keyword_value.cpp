@@ -57,8 +57,7 @@ bool is_sequence(std::string_view value) {
   return false;
 }
 
-// Bytes with one value or more each, as a share of the text: how many
-// different characters it uses.
+// How many different characters the value uses.
 std::size_t distinct_chars(std::string_view value) {
   std::array<bool, 256> seen{};
   std::size_t n = 0;
@@ -132,7 +131,7 @@ bool looks_like_key_value(std::string_view value) {
     return true;
   }
   // Dots between words are a path or a member: settings.SECRET_KEY.
-  if (value.find('.') != std::string_view::npos && std::count(value.begin(), value.end(), '.') >= 1 &&
+  if (value.find('.') != std::string_view::npos &&
       !std::any_of(value.begin(), value.end(), [](char c) { return c == '+' || c == '/' || c == '='; })) {
     std::size_t run = 0, longest = 0;
     for (char c : value) {
