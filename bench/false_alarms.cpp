@@ -5,8 +5,12 @@
 // authors' e-mail addresses counts as a false alarm. Prints, per directory
 // and sensitivity (60 and 80), the findings per MB in all and besides e-mail
 // addresses, by type, with a few examples of each type so the detectors can
-// be calibrated. Prints figures; never passes or fails.
+// be calibrated. Compressed documentation (.gz) is read through zcat.
+// With SHOW=TYPE in the environment, every finding of that type is listed
+// with its line. Prints figures; never passes or fails.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,7 +37,7 @@ std::vector<std::string> read_texts(const fs::path& dir) {
     if (error) break;
     if (it->is_regular_file(error) && !it->is_symlink(error) && it->file_size(error) <= MAX_FILE_BYTES) {
       const std::string ext = it->path().extension().string();
-      if (ext == ".gz" || ext == ".pyc" || ext == ".so" || ext == ".png" || ext == ".jpg") continue;
+      if (ext == ".pyc" || ext == ".so" || ext == ".png" || ext == ".jpg") continue;
       paths.push_back(it->path());
     }
   }
@@ -41,8 +45,20 @@ std::vector<std::string> read_texts(const fs::path& dir) {
   std::vector<std::string> texts;
   std::size_t total = 0;
   for (const fs::path& path : paths) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (path.extension() == ".gz") {
+      const std::string command = "zcat -- '" + path.string() + "' 2>/dev/null";
+      if (path.string().find('\'') != std::string::npos) continue;
+      FILE* pipe = popen(command.c_str(), "r");
+      if (pipe == nullptr) continue;
+      char buffer[65536];
+      std::size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+      pclose(pipe);
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (text.find('\0') != std::string::npos) continue;  // binary
     total += text.size();
     texts.push_back(std::move(text));
@@ -57,6 +73,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> dirs;
   for (int i = 1; i < argc; ++i) dirs.emplace_back(argv[i]);
   if (dirs.empty()) dirs = {"/usr/include", "/usr/share/doc", "/usr/lib/python3"};
+  const char* show_env = std::getenv("SHOW");
+  const std::string show = show_env == nullptr ? "" : show_env;
   for (const std::string& dir : dirs) {
     const std::vector<std::string> texts = read_texts(dir);
     std::size_t bytes = 0;
@@ -72,6 +90,12 @@ int main(int argc, char** argv) {
           std::string type(quillet::core::finding_type_name(f.type));
           if (!f.provider.empty()) type += " (" + std::string(f.provider) + ")";
           ++counts[type];
+          if (!show.empty() && type == show && int(sensitivity) == (std::getenv("SHOW_AT") ? std::atoi(std::getenv("SHOW_AT")) : 60)) {
+            const std::size_t from = text.rfind('\n', f.start);
+            const std::size_t line_start = from == std::string::npos ? 0 : from + 1;
+            std::string line = text.substr(line_start, std::min<std::size_t>(text.find('\n', f.end) - line_start, 160));
+            std::cout << "    [" << text.substr(f.start, f.end - f.start).substr(0, 60) << "] in: " << line << "\n";
+          }
           ++total;
           auto& list = examples[type];
           if (list.size() < 4) list.push_back(text.substr(f.start, std::min<std::size_t>(f.end - f.start, 60)));

@@ -43,5 +43,13 @@ extern const BuiltinPattern URL_CREDENTIAL_RE;
 extern const BuiltinPattern COMMAND_CREDENTIAL_RE;
 extern const BuiltinPattern PGP_PRIVATE_KEY_RE;
 extern const BuiltinPattern PUTTY_PRIVATE_KEY_RE;
+extern const BuiltinPattern KEYED_SECRET_RE;
+extern const BuiltinPattern COMMAND_KEY_RE;
+extern const BuiltinPattern BASE64_JWT_RE;
+extern const BuiltinPattern REGISTRY_AUTH_RE;
+extern const BuiltinPattern MANIFEST_DATA_RE;
+extern const BuiltinPattern CI_ENCRYPTED_SECRET_RE;
+extern const BuiltinPattern CHAT_WEBHOOK_RE;
+extern const BuiltinPattern BUNDLER_CREDENTIAL_RE;
 
 }  // namespace quillet::core

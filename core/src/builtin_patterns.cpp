@@ -69,24 +69,61 @@ const BuiltinPattern PRIVATE_KEY_RE{
     R"(-----BEGIN [A-Z ]*PRIVATE KEY-----[\s\S]*?-----END [A-Z ]*PRIVATE KEY-----)"};
 
 // The keyword may stand inside an identifier (DB_PASSWORD, client_secret,
-// spring.datasource.password, dbPassword): it begins a word or follows an
-// underscore or a lower-case letter. The character before it is matched
-// rather than asserted with \b, which keeps the pattern on RE2; only the
-// value (group 1) becomes the finding. The value runs to the next white
-// space or quote, punctuation included, less trailing punctuation. The
-// short keywords pass, pwd and auth need a colon or an equals sign.
+// spring.datasource.password, dbPassword, algoliaToken): it begins a word or
+// follows an underscore or a lower-case letter. The character before it is
+// matched rather than asserted with \b, which keeps the pattern on RE2; only
+// the value (group 1) becomes the finding. The value runs to the next white
+// space or quote, punctuation included, less trailing punctuation. The short
+// keywords pass, pwd and auth need a colon or an equals sign.
+//
+// Between the name and the value stands what a language or format writes
+// there: = := ::= :::= ?= += .= => : -> <-, a closing quote or bracket
+// first ("KEY" => , ['KEY'] =), a type (var t string =, val t: String =), the
+// quotes of a call's arguments (setProperty("KEY", "v"), key 'v'), an XML
+// element's end (<token>v), an attribute pair (key="Password" value="v"),
+// and Bearer/Basic before a token. (<entry key="token">v, triple quotes.)
+#define QUILLET_ASSIGNMENT                                                                             \
+  R"re((?:[\x22'\]]?[ \t]{0,3}(?:[:?+.!]?=|::=|:::=|=>|:|->|<-)[ \t]{0,3}(?:\x22\x22\x22|'''|[\x22'\x60]|@\x22)?)re"         \
+  R"re(|[\x22'][ \t]{0,3},[ \t]{0,3}[\x22'])re"                                                           \
+  R"re(|[\x22'][ \t]{1,3}value[ \t]{0,3}=[ \t]{0,3}[\x22'])re"                                             \
+  R"re(|[\x22']?>\s{0,16})re"                                                                                   \
+  R"re(|[ \t]{1,3}-?[ \t]{0,3}[\x22'\x60]))re"                                                            \
+  R"re((?:(?:Bearer|bearer|Basic|basic|Token|token)[ \t]{1,3})?)re"
+
+// A declaration with its type between the name and the value: var t string =,
+// val t: String =, let t: &str =.
+#define QUILLET_TYPED_ASSIGNMENT                                                          \
+  R"re((?:[ \t]{0,3}:[ \t]{0,3}&?[A-Za-z][\w<>\[\]]{0,24}[ \t]{0,3}=[ \t]{0,3}[\x22'\x60]?)re"     \
+  R"re(|[ \t]{1,3}[A-Za-z]\w{0,24}[ \t]{0,3}:?=[ \t]{0,3}[\x22'\x60]?))re"
+
 const BuiltinPattern CREDENTIAL_CONTEXT_RE{
     R"re((?:(?:(?i:(?:^|\W|_)(?:token|secret|credential|password|passwd|passphrase)re"
     R"re(|api[_ -]?key|access[_ -]?key|auth[_ -]?key|private[_ -]?key)re"
     R"re(|kennwort|passwort|mot de passe|contraseña|senha|wachtwoord|lösenord|hasło)s?))re"
-    R"re((?i:[_.-]?(?:key|token|secret|value))?)re"
+    R"re((?i:[_.-]?(?:key|token|secret|value|id))?)re"
     R"re(|[a-z0-9](?:Password|Passwd|Passphrase|Secret|Token|Credential)re"
-    R"re(|ApiKey|AccessKey|AuthKey|PrivateKey)s?(?:Key|Token|Secret|Value)?))re"
-    R"re((?:[\s:=\x22'>]{1,4}|\s(?i:is|ist|est|es)\s))re"
+    R"re(|ApiKey|AccessKey|AuthKey|PrivateKey)s?(?:Key|Token|Secret|Value|Id)?))re"
+    R"re((?:)re" QUILLET_ASSIGNMENT R"re(|[\s:=\x22'>]{1,4}|\s(?i:is|ist|est|es)\s))re"
     R"re(|(?i:(?:^|\W|_)(?:pass|pwd|auth)s?)\s?[:=]\s?[\x22']?))re"
     // the value: ten characters or more that are not punctuation, which may
     // stand between them but not at the end
     R"re(([^\s\x22'`,;:.)\]}>…](?:[,;:.)\]}>…]*[^\s\x22'`,;:.)\]}>…]){9,}))re"};
+
+// A name that ends in key, auth, license or the like (bitfinexKey,
+// customerio_key, Key=, X-Api-Key:), whose value the validator asks to
+// read like a key: these names also hold ordinary settings. Typed
+// declarations of any credential's name are found here too, their value
+// being a key's letters alone.
+const BuiltinPattern KEYED_SECRET_RE{
+    R"re((?:(?i:(?:^|[^A-Za-z0-9])(?:key|auth|authorization|license|licence|signature|salt)re"
+    R"re(|token|secret|credential|password|passwd|passphrase)s?))re"
+    R"re(|[a-z0-9](?:Key|KEY|Auth|License|Licence|Signature|Salt|Token|Secret|Password|Credential)s?)re"
+    R"re(|[A-Z0-9]_?(?:KEY|TOKEN|SECRET)))re"
+    R"re((?:)re" QUILLET_ASSIGNMENT R"re(|)re" QUILLET_TYPED_ASSIGNMENT R"re())re"
+    R"re(([A-Za-z0-9+/_~-]{15,}={0,2}))re"};
+
+#undef QUILLET_ASSIGNMENT
+#undef QUILLET_TYPED_ASSIGNMENT
 
 // Long base64/base64url runs, with their padding.
 const BuiltinPattern GENERIC_SECRET_RE{R"(\b[A-Za-z0-9+/_-]{24,}\b={0,2})"};
@@ -110,6 +147,37 @@ const BuiltinPattern URL_CREDENTIAL_RE{
 // -u user:password, --user user:password (curl and the like): the password.
 const BuiltinPattern COMMAND_CREDENTIAL_RE{
     R"re((?:^|\s)(?:-u|--user)[ =][\x22']?[^\s:\x22'-][^\s:\x22']*:([^\s\x22']+))re"};
+
+// -u KEY: with no password, as services that take their key as the user
+// name are called: the key.
+const BuiltinPattern COMMAND_KEY_RE{
+    R"re((?:^|\s)(?:-u|--user)[ =][\x22']?([A-Za-z0-9_-]{16,}):(?:[\x22'\s]|$))re"};
+
+// A base64 run that begins as base64 of "eyJ": a JSON Web Token encoded again.
+const BuiltinPattern BASE64_JWT_RE{R"(\bZXlK[A-Za-z0-9+/]{40,}={0,2})"};
+
+// A registry login in a container client's config.json: "auth": base64 of
+// user:password.
+const BuiltinPattern REGISTRY_AUTH_RE{
+    R"re(\x22auth\x22[ \t]*:[ \t]*\x22([A-Za-z0-9+/]{4,}={0,2})\x22)re"};
+
+// A value of a YAML mapping written as base64; the validator keeps those
+// under data: of a Kubernetes Secret.
+const BuiltinPattern MANIFEST_DATA_RE{
+    R"re((?m)^[ \t]+[\w.-]+:[ \t]+[\x22']?([A-Za-z0-9+/]{4,}={0,2})[\x22']?[ \t]*\r?$)re"};
+
+// A secret of a CI server's credentials file, encrypted with its master key.
+const BuiltinPattern CI_ENCRYPTED_SECRET_RE{R"(\{AQAAAB[A-Za-z0-9+/]{20,}={0,2}\})"};
+
+// An incoming-webhook URL of a chat service: whoever holds it can post.
+const BuiltinPattern CHAT_WEBHOOK_RE{
+    R"(\bhttps://[A-Za-z0-9-]+\.webhook\.office\.com/webhookb2/[0-9a-fA-F-]{36}@[0-9a-fA-F-]{36})"
+    R"(/IncomingWebhook/[0-9a-fA-F]{32}/[0-9a-fA-F-]{36}(?:/[A-Za-z0-9_-]+)?)"};
+
+// A gem server's credentials in the package manager's environment:
+// BUNDLE_GEMS__EXAMPLE__COM=user:password.
+const BuiltinPattern BUNDLER_CREDENTIAL_RE{
+    R"re(\bBUNDLE_[A-Z0-9_]*__[A-Z0-9_]+=[\x22']?([^\s:\x22'$]+:[^\s\x22']+))re"};
 
 const BuiltinPattern PGP_PRIVATE_KEY_RE{
     R"(-----BEGIN PGP PRIVATE KEY BLOCK-----[\s\S]*?-----END PGP PRIVATE KEY BLOCK-----)"};

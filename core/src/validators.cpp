@@ -451,8 +451,12 @@ bool shown_as_digest(std::string_view text, std::size_t start, std::size_t end) 
   for (char c : before.substr(word_start)) {
     if (c != '-') word += lower(c);
   }
+  // Change logs name commits in prose: "Revert <id>", "upstream <id>",
+  // "cherry pick <id>", "in <id>", "?id=<id>".
   for (std::string_view name : {"commit", "commits", "tree", "parent", "revision", "checksum", "digest", "md5",
-                                "sha1", "sha224", "sha256", "sha384", "sha512", "blake2b", "integrity"}) {
+                                "sha1", "sha224", "sha256", "sha384", "sha512", "blake2b", "integrity", "revert",
+                                "reverts", "reverted", "upstream", "change", "changeset", "pick", "picked", "rev",
+                                "id", "in", "see", "following", "fixes", "fixed", "ref", "applied"}) {
     if (word == name) return true;
   }
   return false;
@@ -462,6 +466,8 @@ bool shown_as_digest(std::string_view text, std::size_t start, std::size_t end) 
 
 bool check_random_secret(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view value = span_text(text, start, end);
+  // A C++ symbol as the compiler writes it: _ZNSt12out_of_rangeC2EPKc.
+  if (value.size() > 2 && value[0] == '_' && value[1] == 'Z') return false;
   // A number written in hexadecimal (0x...) is a constant.
   if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) return false;
   // CONSTANT_NAMES_LIKE_THIS_2D.
@@ -475,8 +481,9 @@ bool check_random_secret(std::string_view text, std::size_t start, std::size_t e
 
 bool check_credential_value(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view value = span_text(text, start, end);
-  if (is_placeholder(value)) return false;
+  if (is_stand_in_value(value)) return false;
   if (std::none_of(value.begin(), value.end(), is_alnum)) return false;
+  if (keyword_value_is_code_or_prose(text, start, end)) return false;
   // Code, not a value: a call, an index, a member path (os.environ, self.token).
   if (value.find('(') != std::string_view::npos || value.find('[') != std::string_view::npos) return false;
   const std::size_t dot = value.find('.');
@@ -511,7 +518,7 @@ bool check_credential_value(std::string_view text, std::size_t start, std::size_
   while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t')) --i;
   if (word_like && i < start && i > 0 && is_letter(text[i - 1])) {
     const bool after_key = i >= 3 && lower(text[i - 3]) == 'k' && lower(text[i - 2]) == 'e' && lower(text[i - 1]) == 'y';
-    if (!after_key) return false;
+    if (!after_key || english_inflection(value)) return false;
   }
   return true;
 }
@@ -617,14 +624,20 @@ bool check_ipv6(std::string_view text, std::size_t start, std::size_t end) {
 }
 
 bool check_email(std::string_view text, std::size_t start, std::size_t /*end*/) {
-  // user:password@host inside a URL is a credential, not an address.
-  if (start == 0 || text[start - 1] != ':') return true;
-  std::size_t i = start - 1;
-  while (i > 0 && !(text[i - 1] == ' ' || text[i - 1] == '\n' || text[i - 1] == '\t')) {
-    --i;
-    if (text.substr(i, 3) == "://") return false;
+  // user:password@host inside a URL is a credential, not an address, even
+  // when the match begins inside the password (":Tr0ub4dor&3@db"): the
+  // token holds scheme://user: before the match, with no / or @ between.
+  std::size_t from = start;
+  while (from > 0 && start - from < 512) {
+    const char c = text[from - 1];
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '"' || c == '\'' || c == '<') break;
+    --from;
   }
-  return true;
+  const std::string_view before = text.substr(from, start - from);
+  const std::size_t scheme = before.rfind("://");
+  if (scheme == std::string_view::npos) return true;
+  const std::string_view userinfo = before.substr(scheme + 3);
+  return userinfo.find(':') == std::string_view::npos || userinfo.find_first_of("/@") != std::string_view::npos;
 }
 
 bool check_phone(std::string_view text, std::size_t start, std::size_t end) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillet::core {
@@ -47,5 +49,30 @@ bool check_ipv4(std::string_view text, std::size_t start, std::size_t end);
 bool check_ipv6(std::string_view text, std::size_t start, std::size_t end);
 bool check_email(std::string_view text, std::size_t start, std::size_t end);
 bool check_phone(std::string_view text, std::size_t start, std::size_t end);
+
+}  // namespace quillet::core
+
+namespace quillet::core {
+
+// Values after a keyword (keyword_value.cpp).
+// A value that reads like a key: random letters and digits, a hex key, a
+// UUID; not a word, a name, a path, a placeholder or a sequence.
+bool looks_like_key_value(std::string_view value);
+// Templates and examples: placeholders, "changeme", "example", "1234567890".
+bool is_stand_in_value(std::string_view value);
+// A word with an English ending ("configured", "expiration").
+bool english_inflection(std::string_view word);
+// What follows a keyword but is code or prose: a test log's "PASS: name", a
+// constant's name, a variable, a URL, a qualified type name, a public key.
+bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, std::size_t end);
+bool check_keyed_secret(std::string_view text, std::size_t start, std::size_t end);
+bool check_command_credential(std::string_view text, std::size_t start, std::size_t end);
+bool check_command_key(std::string_view text, std::size_t start, std::size_t end);
+
+// Encoded secrets (encoded_secrets.cpp).
+std::optional<std::string> decode_base64(std::string_view encoded);  // standard or URL alphabet
+bool check_base64_jwt(std::string_view text, std::size_t start, std::size_t end);
+bool check_base64_login(std::string_view text, std::size_t start, std::size_t end);
+bool check_secret_manifest_value(std::string_view text, std::size_t start, std::size_t end);
 
 }  // namespace quillet::core

@@ -46,12 +46,13 @@ struct Detector {
   Confidence confidence;       // how rarely it fires on harmless text
 };
 
-inline constexpr std::size_t DETECTOR_COUNT = 17;
+inline constexpr std::size_t DETECTOR_COUNT = 25;
 
 // The rows in table order; the order decides ties between equal spans. The
 // first ten are the original detectors; the rest find IPv6 addresses, IBANs,
-// phone numbers of every region, credentials in URLs and command lines, and
-// PGP and PuTTY private keys.
+// phone numbers of every region, credentials in URLs and command lines,
+// PGP and PuTTY private keys, values after names ending in key, and
+// secrets in base64 (encoded tokens, registry logins, Kubernetes Secrets).
 extern const Detector DETECTORS[DETECTOR_COUNT];
 
 // One provider's token format. Its findings are API_KEY findings that name
