@@ -43,5 +43,7 @@ extern const BuiltinPattern URL_CREDENTIAL_RE;
 extern const BuiltinPattern COMMAND_CREDENTIAL_RE;
 extern const BuiltinPattern PGP_PRIVATE_KEY_RE;
 extern const BuiltinPattern PUTTY_PRIVATE_KEY_RE;
+extern const BuiltinPattern LABELLED_PHONE_RE;
+extern const BuiltinPattern LABELLED_SSN_RE;
 
 }  // namespace quillet::core
