@@ -170,9 +170,24 @@ bool check_ipv4(std::string_view text, std::size_t start, std::size_t end) {
     const char next = text[end];
     if (next == '.' && end + 1 < text.size() && is_alnum(text[end + 1])) return false;
     if (next == '-' && end + 1 < text.size() && is_letter(text[end + 1])) return false;
+    // A Debian revision ("3.16.2.1-2"); a range of addresses
+    // ("10.0.0.1-10.0.0.20") goes on with another address.
+    if (next == '-' && end + 1 < text.size() && is_digit(text[end + 1])) {
+      std::size_t dots = 0;
+      std::size_t i = end + 1;
+      for (; i < text.size() && (is_digit(text[i]) || text[i] == '.'); ++i) {
+        if (text[i] == '.') ++dots;
+      }
+      if (dots < 3) return false;
+    }
   }
   if (start >= 2 && text[start - 1] == '.' && is_digit(text[start - 2])) return false;
   if (start >= 1 && (text[start - 1] == 'v' || text[start - 1] == 'V')) return false;
+  // A Debian changelog's heading: "dpkg (1.16.4.3) unstable; urgency=low".
+  if (start >= 1 && text[start - 1] == '(' && end < text.size() && text[end] == ')') {
+    const std::string_view line = text.substr(end, text.find('\n', end) - end);
+    if (line.find("urgency=") != std::string_view::npos) return false;
+  }
   // Four one-digit numbers read as a version (1.2.3.4) far more often than as
   // an address; the few such public addresses are well-known resolvers.
   if (ip.size() == 7) return false;
@@ -180,7 +195,7 @@ bool check_ipv4(std::string_view text, std::size_t start, std::size_t end) {
   // an object identifier, ObjectIdentifier("2.5.29.14") or "OBJECT :1.3.101.110";
   // a section, "section 19.6.1.2", "§17.3.2.36".
   if (follows_word(text, start, {"version", "release", "ver", "build", "versionadded", "versionchanged",
-                                 "deprecated", "objectidentifier", "object", "oid", "section", "clause"})) {
+                                 "deprecated", "objectidentifier", "object", "oid", "section", "clause", "since"})) {
     return false;
   }
   std::string_view before = text.substr(0, start);

@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
              "2001:db8:85a3::8a2e:370:7334"},
         Case{"ipv6 prefix", "route 2001:db8::/32 here", T::IP_ADDRESS, "2001:db8::/32"},
         Case{"ipv4 prefix", "route 10.0.0.0/8 here", T::IP_ADDRESS, "10.0.0.0/8"},
+        Case{"ipv4 range", "pool 10.0.0.1-10.0.0.20 here", T::IP_ADDRESS, "10.0.0.1"},
         Case{"ipv4 mapped", "peer ::ffff:192.0.2.128 up", T::IP_ADDRESS, "::ffff:192.0.2.128"},
         Case{"zone id", "ping fe80::1%eth0 now", T::IP_ADDRESS, "fe80::1%eth0"},
         // E-mail
@@ -144,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Miss{"nine digits without a label", "order 536225174 shipped"},
                       Miss{"iban with a bad checksum is no card", "RS35 2600 0560 1001 6113 70"},
                       Miss{"five dotted numbers", "192.168.1.1.1"},
+                      Miss{"debian version", "adwaita-icon-theme (3.16.2.1-2) unstable"},
+                      Miss{"debian changelog heading", "dpkg (1.16.4.3) unstable; urgency=low"},
+                      Miss{"version after since", "symlinks (since 1.14.16.6) for"},
                       Miss{"card failing luhn", "card 6759 4111 0001"},
                       Miss{"card of no brand", "id 7123 4567 8901 2342"},
                       Miss{"date and time", "at 2024-01-15 10:30:00"},
