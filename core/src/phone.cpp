@@ -48,11 +48,18 @@ std::vector<std::size_t> digit_groups(std::string_view text) {
   return groups;
 }
 
+// Every region the library knows, those whose numbers are most often met
+// first: a valid number is then judged after a few parses, not hundreds.
 const std::vector<std::string>& all_regions() {
   static const std::vector<std::string> regions = [] {
+    std::vector<std::string> ordered = {"GB", "DE", "FR", "IT", "ES", "NL", "BE", "CH", "AT", "SE", "NO", "DK",
+                                        "FI", "PL", "PT", "IE", "CZ", "TR", "RU", "UA", "JP", "KR", "CN", "HK",
+                                        "TW", "SG", "IN", "AU", "NZ", "BR", "AR", "MX", "ZA", "US", "CA", "IL"};
     std::set<std::string> set;
     PhoneNumberUtil::GetInstance()->GetSupportedRegions(&set);
-    return std::vector<std::string>(set.begin(), set.end());
+    for (const std::string& region : ordered) set.erase(region);
+    ordered.insert(ordered.end(), set.begin(), set.end());
+    return ordered;
   }();
   return regions;
 }
