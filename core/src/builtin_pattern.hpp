@@ -51,5 +51,7 @@ extern const BuiltinPattern MANIFEST_DATA_RE;
 extern const BuiltinPattern CI_ENCRYPTED_SECRET_RE;
 extern const BuiltinPattern CHAT_WEBHOOK_RE;
 extern const BuiltinPattern BUNDLER_CREDENTIAL_RE;
+extern const BuiltinPattern LABELLED_PHONE_RE;
+extern const BuiltinPattern LABELLED_SSN_RE;
 
 }  // namespace quillet::core

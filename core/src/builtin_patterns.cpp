@@ -20,9 +20,12 @@ const regex::Pattern& BuiltinPattern::compiled() const {
   return *compiled_;
 }
 
-// Local parts and domains in any script ("müller@bücher.example"); the
-// top-level domain is letters.
-const BuiltinPattern EMAIL_RE{R"([\w.%+-]+@[\w.-]+\.[^\W\d_]{2,})"};
+// Local parts and domains in any script ("müller@bücher.example"); an
+// apostrophe inside a local part ("o'brien@"); the top-level domain is
+// letters or its ASCII form ("xn--p1ai"); or an address literal in brackets.
+const BuiltinPattern EMAIL_RE{
+    R"([\w.%+-][\w.%+'-]*@(?:[\w.-]+\.(?:xn--[A-Za-z0-9-]*[A-Za-z0-9]|[^\W\d_]{2,}))"
+    R"(|\[(?:[0-9]{1,3}\.){3}[0-9]{1,3}\]))"};
 
 // Stripe-style keys are joined by underscores in the wild (sk_live_...,
 // sk_prod_...); the hyphenated form is accepted as well. Every AWS key-id
@@ -39,11 +42,14 @@ const BuiltinPattern API_KEY_RE{
     R"(|xoxe(?:\.xox[bp])?-[A-Za-z0-9-]{10,})"
     R"(|(?:AKIA|ASIA|ABIA|ACCA|AGPA|AIDA|AIPA|ANPA|ANVA|APKA|AROA|ASCA)[A-Z0-9]{16})\b)"};
 
-// US formatting, with the country code when it is written.
+// US formatting, with the country code when it is written ("+1 ", or "1-"
+// before a toll-free or long-distance number); the area code in parentheses
+// may touch the exchange ("(415)555-0132").
 const BuiltinPattern PHONE_RE{
-    R"((?:\+1[\s.-]?)?\(?\b[0-9]{3}\)?[\s.-][0-9]{3}[\s.-][0-9]{4}\b)"};
+    R"((?:\+1[\s.-]?|\b1[\s.-])?\(?\b[0-9]{3}(?:\)[\s.-]?|[\s.-])[0-9]{3}[\s.-][0-9]{4}\b)"};
 
-const BuiltinPattern SSN_RE{R"(\b[0-9]{3}-[0-9]{2}-[0-9]{4}\b)"};
+// Hyphens, full stops or spaces between the three parts, the same each time.
+const BuiltinPattern SSN_RE{R"(\b[0-9]{3}(?:-[0-9]{2}-|\.[0-9]{2}\.| [0-9]{2} )[0-9]{4}\b)"};
 
 // The signature may be empty or short (unsigned tokens); the validator then
 // asks the header to be JSON.
@@ -52,18 +58,29 @@ const BuiltinPattern JWT_RE{
 
 // Visa, Mastercard (51-55 and 2221-2720), Amex (also in its printed 4-6-5
 // grouping), Discover (6011, 644-649, 65), JCB (3528-3589), UnionPay (62),
-// Diners (14 digits); 16 digits, or 19 written in full.
+// Diners (14 digits); 16 digits, or 19 written in full. Then any 12 to 19
+// digits in groups of four, 16 or 19 digits run together, Visa's 13, and
+// UATP's printed 4-5-6: the issuer table and the Luhn check decide which are
+// cards (Maestro, Mir, RuPay, Elo, Troy, Verve...). Other lengths run
+// together are too often a constant in code. The first alternatives keep the
+// spans they always had.
 const BuiltinPattern CREDIT_CARD_RE{
     R"re(\b(?:(?:4[0-9]{3}|5[1-5][0-9]{2}|3[47][0-9]{2}|6011)[ -]?[0-9]{4}[ -]?[0-9]{4}[ -]?[0-9]{1,4})re"
     R"re(|3[47][0-9]{2}[ -]?[0-9]{6}[ -]?[0-9]{5})re"
     R"re(|3(?:0[0-5]|[689][0-9])[0-9][ -]?[0-9]{6}[ -]?[0-9]{4})re"
     R"re(|(?:4[0-9]{3}|5[1-5][0-9]{2}|2(?:2[2-9][0-9]|[3-6][0-9]{2}|7[01][0-9]|720))re"
     R"re(|6(?:011|4[4-9][0-9]|5[0-9]{2}|2[0-9]{2})|35(?:2[89]|[3-8][0-9])))re"
-    R"re((?:[ -]?[0-9]{4}){3}(?:[ -]?[0-9]{3})?)\b)re"};
+    R"re((?:[ -]?[0-9]{4}){3}(?:[ -]?[0-9]{3})?)\b)re"
+    R"re(|\b[1-9][0-9]{3}(?: [0-9]{4}){2}(?: [0-9]{1,4}){0,2}\b)re"
+    R"re(|\b[1-9][0-9]{3}(?:-[0-9]{4}){2}(?:-[0-9]{1,4}){0,2}\b)re"
+    R"re(|\b(?:[1-9][0-9]{15}(?:[0-9]{3})?|4[0-9]{12})\b)re"
+    R"re(|\b1[0-9]{3} [0-9]{5} [0-9]{6}\b)re"};
 
 // Numbers without leading zeros: "01.23.45.67" is a French phone number.
+// A network's prefix length belongs to it ("10.0.0.0/8").
 const BuiltinPattern IP_ADDRESS_RE{
-    R"(\b(?:(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\.){3}(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\b)"};
+    R"(\b(?:(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\.){3}(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9]))"
+    R"((?:/(?:3[0-2]|[12][0-9]|[0-9]))?\b)"};
 
 const BuiltinPattern PRIVATE_KEY_RE{
     R"(-----BEGIN [A-Z ]*PRIVATE KEY-----[\s\S]*?-----END [A-Z ]*PRIVATE KEY-----)"};
@@ -128,17 +145,28 @@ const BuiltinPattern KEYED_SECRET_RE{
 // Long base64/base64url runs, with their padding.
 const BuiltinPattern GENERIC_SECRET_RE{R"(\b[A-Za-z0-9+/_-]{24,}\b={0,2})"};
 
+// Groups of hex digits; an IPv4 address as the last 32 bits
+// ("::ffff:192.0.2.128"); a zone ("fe80::1%eth0"); a prefix length
+// ("2001:db8::/32").
 const BuiltinPattern IPV6_RE{
-    R"((?:[0-9A-Fa-f]{1,4})?(?::[0-9A-Fa-f]{0,4}){2,7}(?:(?:[0-9]{1,3}\.){3}[0-9]{1,3})?(?:%[0-9A-Za-z]{1,15})?)"};
+    R"((?:[0-9A-Fa-f]{1,4})?(?:(?::[0-9A-Fa-f]{0,4}){1,6}:(?:[0-9]{1,3}\.){3}[0-9]{1,3}|(?::[0-9A-Fa-f]{0,4}){2,7}))"
+    R"((?:%[0-9A-Za-z]{1,15})?(?:/[0-9]{1,3})?)"};
 
-// Country, check digits, then up to 30 letters or digits, printed in groups
-// of four or run together.
-const BuiltinPattern IBAN_RE{R"(\b[A-Z]{2}[0-9]{2}(?: ?[A-Z0-9]{4}){2,7}(?: ?[A-Z0-9]{1,3})?\b)"};
+// Country, check digits, then up to 30 letters or digits: run together, in
+// groups of four parted by spaces or by hyphens, or with the spaces left out
+// here and there.
+const BuiltinPattern IBAN_RE{
+    R"(\b[A-Z]{2}[0-9]{2}(?:[A-Z0-9]{11,30})"
+    R"(|(?: [A-Z0-9]{4}){2,7}(?: [A-Z0-9]{1,3})?)"
+    R"(|(?:-[A-Z0-9]{4}){2,7}(?:-[A-Z0-9]{1,3})?)"
+    R"(|(?: ?[A-Z0-9]{4}){2,7}(?: ?[A-Z0-9]{1,3})?)\b)"};
 
-// International numbers with "+", and national numbers with a trunk 0.
+// International numbers with "+", national numbers with a trunk 0, and an
+// area code in parentheses without one ("(11) 91234-5678").
 const BuiltinPattern INTL_PHONE_RE{
     R"(\+[1-9][0-9]{0,2}(?:[ .-]?\(?[0-9]{1,5}\)?){1,6}\b)"
-    R"(|\(?\b0[0-9]{1,4}\)?(?:[ .-]?[0-9]{2,4}){2,5}\b)"};
+    R"(|\(?\b0[0-9]{1,4}\)?(?:[ .-]?[0-9]{2,4}){2,5}\b)"
+    R"(|\(\b[1-9][0-9]{1,2}\) ?[0-9]{4,5}[ -]?[0-9]{4}\b)"};
 
 // scheme://user:password@host: the password.
 const BuiltinPattern URL_CREDENTIAL_RE{

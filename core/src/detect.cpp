@@ -6,6 +6,7 @@
 
 #include "regex/regex.hpp"
 #include "scan_plan.hpp"
+#include "url_decoding.hpp"
 #include "validators.hpp"
 
 namespace quillet::core {
@@ -59,22 +60,41 @@ bool wants_ignore_case(const CustomPattern& custom) {
   return custom.flags && custom.flags->find('i') != std::string::npos;
 }
 
+// The findings of the scan plan's patterns over `subject`: one pass over the
+// text tells which patterns may match, and where.
+void collect_planned(const regex::Subject& subject, SensitivityLevel level, std::vector<Finding>& findings) {
+  const ScanPlan& plan = scan_plan();
+  const regex::Candidates candidates = plan.set.scan(subject.text());
+  for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+    const PlannedPattern& row = plan.rows[i];
+    if (row.min_level > level || candidates.none(i)) continue;
+    collect(row, subject, candidates.ends(i), findings);
+  }
+}
+
+// What the links holding percent-encoded values hide: each such link is
+// scanned decoded, and its findings cover the encoded bytes they came from.
+void collect_in_encoded_links(std::string_view text, SensitivityLevel level, std::vector<Finding>& findings) {
+  for (const DecodedLink& link : decode_encoded_links(text)) {
+    std::vector<Finding> decoded;
+    collect_planned(regex::Subject(link.text), level, decoded);
+    for (Finding& finding : decoded) {
+      finding.start = link.origin[finding.start];
+      finding.end = link.origin[finding.end];
+      findings.push_back(std::move(finding));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Finding> scan_text(std::string_view text, Sensitivity sensitivity,
                                std::span<const CustomPattern> custom_patterns) {
   const SensitivityLevel level = sensitivity_level(sensitivity);
   const regex::Subject subject(text);
-  const ScanPlan& plan = scan_plan();
   std::vector<Finding> findings;
-
-  // One pass over the text tells which patterns may match, and where.
-  const regex::Candidates candidates = plan.set.scan(text);
-  for (std::size_t i = 0; i < plan.rows.size(); ++i) {
-    const PlannedPattern& row = plan.rows[i];
-    if (row.min_level > level || candidates.none(i)) continue;
-    collect(row, subject, candidates.ends(i), findings);
-  }
+  collect_planned(subject, level, findings);
+  collect_in_encoded_links(text, level, findings);
 
   thread_local CustomPatternCache cache;
   for (const CustomPattern& custom : custom_patterns) {

@@ -1,6 +1,7 @@
 // The built-in detector table.
 #include "builtin_pattern.hpp"
 #include "quillet/core/detect.hpp"
+#include "pii_validators.hpp"
 #include "validators.hpp"
 
 namespace quillet::core {
@@ -32,8 +33,8 @@ const Detector DETECTORS[DETECTOR_COUNT] = {
     {"Phone Number",
      "Matches common US phone formatting, but can collide with other digit groups.", 12, 0,
      nullptr, PHONE_RE, T::PHONE, L::Medium, C::Medium},
-    {"SSN", "Matches SSN formatting, but any XXX-XX-XXXX number would match.", 45, 0, nullptr,
-     SSN_RE, T::SSN, L::Medium, C::Medium},
+    {"SSN", "Matches SSN formatting (hyphens, full stops or spaces) with a valid area, group and serial.", 45, 0,
+     check_ssn, SSN_RE, T::SSN, L::Medium, C::Medium},
     {"JWT", "Three base64url segments separated by dots \u2014 near-zero false-positive rate.", 40,
      0, check_jwt, JWT_RE, T::JWT, L::Medium, C::High},
     {"Credit Card", "Matches card-number formatting and verifies the Luhn checksum.", 40, 0,
@@ -82,6 +83,11 @@ const Detector DETECTORS[DETECTOR_COUNT] = {
      CHAT_WEBHOOK_RE, T::API_KEY, L::Low, C::High},
     {"Package Server Credential", "user:password of a gem server in a BUNDLE_HOST__NAME variable.", 55, 1,
      check_command_credential, BUNDLER_CREDENTIAL_RE, T::CREDENTIAL, L::Medium, C::High},
+    {"Labelled Phone Number",
+     "A number after a word such as tel, mobile, Handy or \u260e, valid in some region (libphonenumber).", 12, 1,
+     check_labelled_phone, LABELLED_PHONE_RE, T::PHONE, L::Medium, C::High},
+    {"Labelled SSN", "Nine digits after SSN or social security, with a valid area, group and serial.", 45, 1,
+     check_ssn, LABELLED_SSN_RE, T::SSN, L::Medium, C::Medium},
 };
 
 }  // namespace quillet::core

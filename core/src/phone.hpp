@@ -3,7 +3,9 @@
 // Scanning text with the library's own matcher is far too slow, so the
 // scanner finds phone-shaped candidates itself and asks the library only
 // whether each one is a valid number. A number written with "+" is judged in
-// any region; one without is read as a number of the user's region.
+// any region; one without is read as a number of the user's region, or of
+// another region when the text says so (a label before it) or when it is
+// written in that region's own grouping.
 #pragma once
 
 #include <string>
@@ -17,6 +19,14 @@ bool is_phone_number(std::string_view candidate, std::string_view region);
 
 // The same with the region of the process's locale.
 bool is_phone_number(std::string_view candidate);
+
+// True when `candidate` is a valid number of some region.
+bool is_phone_number_in_some_region(std::string_view candidate);
+
+// True when `candidate` is a valid number of some region and its digits are
+// grouped the way that region prints its national numbers ("020 7946 0958"
+// in Britain, "090-1234-5678" in Japan, "(11) 91234-5678" in Brazil).
+bool is_written_as_in_some_region(std::string_view candidate);
 
 // The region taken from the locale the process runs in ("de_DE.UTF-8" gives
 // "DE"), "ZZ" (none) for the C locale. Read once.

@@ -1,7 +1,5 @@
 #include "validators.hpp"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "phone.hpp"
 
 namespace quillet::core {
 namespace {
@@ -49,25 +46,6 @@ std::uint32_t crc32(std::string_view data) {
   return c ^ 0xFFFFFFFFu;
 }
 
-// Registered IBAN lengths by country code.
-struct IbanLength {
-  char country[3];
-  std::uint8_t length;
-};
-constexpr IbanLength IBAN_LENGTHS[] = {
-    {"AD", 24}, {"AE", 23}, {"AL", 28}, {"AT", 20}, {"AZ", 28}, {"BA", 20}, {"BE", 16}, {"BG", 22},
-    {"BH", 22}, {"BI", 27}, {"BR", 29}, {"BY", 28}, {"CH", 21}, {"CR", 22}, {"CY", 28}, {"CZ", 24},
-    {"DE", 22}, {"DJ", 27}, {"DK", 18}, {"DO", 28}, {"EE", 20}, {"EG", 29}, {"ES", 24}, {"FI", 18},
-    {"FK", 18}, {"FO", 18}, {"FR", 27}, {"GB", 22}, {"GE", 22}, {"GI", 23}, {"GL", 18}, {"GR", 27},
-    {"GT", 28}, {"HR", 21}, {"HU", 28}, {"IE", 22}, {"IL", 23}, {"IQ", 23}, {"IS", 26}, {"IT", 27},
-    {"JO", 30}, {"KW", 30}, {"KZ", 20}, {"LB", 28}, {"LC", 32}, {"LI", 21}, {"LT", 20}, {"LU", 20},
-    {"LV", 21}, {"LY", 25}, {"MC", 27}, {"MD", 24}, {"ME", 22}, {"MK", 19}, {"MN", 20}, {"MR", 27},
-    {"MT", 31}, {"MU", 30}, {"NI", 28}, {"NL", 18}, {"NO", 15}, {"OM", 23}, {"PK", 24}, {"PL", 28},
-    {"PS", 29}, {"PT", 25}, {"QA", 29}, {"RO", 24}, {"RS", 22}, {"RU", 33}, {"SA", 24}, {"SC", 31},
-    {"SD", 18}, {"SE", 24}, {"SI", 19}, {"SK", 24}, {"SM", 27}, {"SO", 23}, {"ST", 25}, {"SV", 28},
-    {"TL", 23}, {"TN", 24}, {"TR", 26}, {"UA", 29}, {"VA", 22}, {"VG", 24}, {"XK", 20},
-};
-
 // Counts the letters that stand in runs reading like words: a lower-case
 // run of three or more, with its leading capital ("Encryption", "usr"), or a
 // run of three capitals or more ("JSON", "HTTP" in "HTTPServer").
@@ -106,47 +84,6 @@ bool all_hex(std::string_view value) {
 }
 
 }  // namespace
-
-bool luhn_valid(std::string_view text) {
-  int sum = 0;
-  int count = 0;
-  bool twice = false;
-  for (std::size_t i = text.size(); i-- > 0;) {
-    const char c = text[i];
-    if (c == ' ' || c == '-') continue;
-    if (!is_digit(c)) return false;
-    int d = c - '0';
-    if (twice) {
-      d *= 2;
-      if (d > 9) d -= 9;
-    }
-    sum += d;
-    twice = !twice;
-    ++count;
-  }
-  return count >= 12 && sum % 10 == 0;
-}
-
-bool iban_valid(std::string_view text) {
-  std::string iban;
-  for (char c : text) {
-    if (c == ' ') continue;
-    if (!is_alnum(c)) return false;
-    iban += static_cast<char>(is_lower(c) ? c - 'a' + 'A' : c);
-  }
-  if (iban.size() < 15 || !is_upper(iban[0]) || !is_upper(iban[1])) return false;
-  const auto known = std::find_if(std::begin(IBAN_LENGTHS), std::end(IBAN_LENGTHS),
-                                  [&](const IbanLength& l) { return iban.compare(0, 2, l.country) == 0; });
-  if (known == std::end(IBAN_LENGTHS) || known->length != iban.size()) return false;
-  // The first four characters move to the end; letters count as 10 to 35.
-  const std::string moved = iban.substr(4) + iban.substr(0, 4);
-  unsigned remainder = 0;
-  for (char c : moved) {
-    const unsigned value = is_digit(c) ? static_cast<unsigned>(c - '0') : static_cast<unsigned>(c - 'A' + 10);
-    remainder = value >= 10 ? (remainder * 100 + value) % 97 : (remainder * 10 + value) % 97;
-  }
-  return remainder == 1;
-}
 
 std::string base62_crc32(std::string_view data) {
   std::uint32_t value = crc32(data);
@@ -309,78 +246,6 @@ bool check_token_crc32(std::string_view text, std::size_t start, std::size_t end
   return token_crc32_valid(token) && !is_placeholder(token);
 }
 
-namespace {
-
-// The card brands by issuer prefix (a range of leading digits) and the
-// lengths each issues, after the published IIN tables: Visa 16 or 19,
-// Mastercard 16, Amex 15, Diners 14 to 16, and Discover, JCB and UnionPay
-// 16 to 19. A number whose prefix is in no row is not a card.
-struct CardBrand {
-  std::string_view low;   // first prefix of the range
-  std::string_view high;  // last prefix, of the same length
-  std::uint32_t lengths;  // bit n set: n digits are issued
-};
-
-constexpr std::uint32_t lengths_bit(std::size_t n) { return std::uint32_t{1} << n; }
-constexpr std::uint32_t lengths_from(std::size_t low, std::size_t high) {
-  std::uint32_t bits = 0;
-  for (std::size_t n = low; n <= high; ++n) bits |= lengths_bit(n);
-  return bits;
-}
-
-constexpr CardBrand CARD_BRANDS[] = {
-    {"4", "4", lengths_bit(16) | lengths_bit(19)},  // Visa
-    {"51", "55", lengths_bit(16)},                   // Mastercard
-    {"2221", "2720", lengths_bit(16)},               // Mastercard 2-series
-    {"34", "34", lengths_bit(15)},                   // Amex
-    {"37", "37", lengths_bit(15)},                   // Amex
-    {"300", "305", lengths_from(14, 16)},            // Diners Club
-    {"36", "36", lengths_from(14, 16)},              // Diners Club
-    {"38", "39", lengths_from(14, 16)},              // Diners Club
-    {"6011", "6011", lengths_from(16, 19)},          // Discover
-    {"644", "649", lengths_from(16, 19)},            // Discover
-    {"65", "65", lengths_from(16, 19)},              // Discover
-    {"3528", "3589", lengths_from(16, 19)},          // JCB
-    {"62", "62", lengths_from(16, 19)},              // UnionPay
-};
-
-bool card_length_fits(std::string_view number) {
-  std::string digits;
-  for (char c : number) {
-    if (is_digit(c)) digits += c;
-  }
-  for (const CardBrand& brand : CARD_BRANDS) {
-    if (digits.size() < brand.low.size()) continue;
-    const std::string_view prefix = std::string_view(digits).substr(0, brand.low.size());
-    if (prefix >= brand.low && prefix <= brand.high) {
-      return digits.size() < 32 && (brand.lengths & lengths_bit(digits.size())) != 0;
-    }
-  }
-  return false;
-}
-
-// A run of digits written without separators that continues a number is a
-// part of it, not a card: the fraction of a decimal ("2.6557914649950505414")
-// or the whole part of one ("4111111111111111.5").
-bool part_of_a_longer_number(std::string_view text, std::size_t start, std::size_t end) {
-  const std::string_view number = span_text(text, start, end);
-  if (!std::all_of(number.begin(), number.end(), is_digit)) return false;
-  // "no.4111..." after a word is an abbreviation, not a decimal point.
-  if (start >= 1 && text[start - 1] == '.' && (start < 2 || !is_letter(text[start - 2]))) return true;
-  return end + 1 < text.size() && text[end] == '.' && is_digit(text[end + 1]);
-}
-
-}  // namespace
-
-bool check_luhn(std::string_view text, std::size_t start, std::size_t end) {
-  const std::string_view number = span_text(text, start, end);
-  return luhn_valid(number) && card_length_fits(number) && !part_of_a_longer_number(text, start, end);
-}
-
-bool check_iban(std::string_view text, std::size_t start, std::size_t end) {
-  return iban_valid(span_text(text, start, end));
-}
-
 bool check_jwt(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view token = span_text(text, start, end);
   // The signed form with a full signature was always a token; the header is
@@ -521,127 +386,6 @@ bool check_credential_value(std::string_view text, std::size_t start, std::size_
     if (!after_key || english_inflection(value)) return false;
   }
   return true;
-}
-
-namespace {
-
-// The first number of a dotted address.
-unsigned first_octet(std::string_view ip) {
-  unsigned value = 0;
-  for (std::size_t i = 0; i < ip.size() && is_digit(ip[i]); ++i) value = value * 10 + static_cast<unsigned>(ip[i] - '0');
-  return value;
-}
-
-// Addresses that point at no one: "this network" 0.0.0.0/8 (0.0.0.0 binds
-// every interface), loopback 127.0.0.0/8, and from 224 up the multicast
-// groups, the reserved block, the broadcast address and the netmasks
-// (255.255.255.0).
-bool ipv4_identifies_no_one(std::string_view ip) {
-  const unsigned first = first_octet(ip);
-  return first == 0 || first == 127 || first >= 224;
-}
-
-// Whether the text just before `start`, less quotes, brackets, colons and
-// white space, ends with one of `words` (lower case).
-bool follows_word(std::string_view text, std::size_t start, std::initializer_list<std::string_view> words) {
-  std::string_view before = text.substr(0, start);
-  while (!before.empty() && (before.back() == ' ' || before.back() == ':' || before.back() == '"' ||
-                             before.back() == '\'' || before.back() == '(' || before.back() == '=')) {
-    before.remove_suffix(1);
-  }
-  for (std::string_view word : words) {
-    if (before.size() < word.size()) continue;
-    const std::string_view tail = before.substr(before.size() - word.size());
-    std::size_t i = 0;
-    while (i < word.size() && lower(tail[i]) == word[i]) ++i;
-    if (i == word.size() && (before.size() == word.size() || !is_letter(before[before.size() - word.size() - 1]))) {
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-bool check_ipv4(std::string_view text, std::size_t start, std::size_t end) {
-  const std::string_view ip = span_text(text, start, end);
-  if (ipv4_identifies_no_one(ip)) return false;
-  // Part of a longer dotted run ("1.2.3.4.5", "2.10.3.4-beta"): a version.
-  if (end + 1 < text.size() + 1 && end < text.size()) {
-    const char next = text[end];
-    if (next == '.' && end + 1 < text.size() && is_alnum(text[end + 1])) return false;
-    if (next == '-' && end + 1 < text.size() && is_letter(text[end + 1])) return false;
-  }
-  if (start >= 2 && text[start - 1] == '.' && is_digit(text[start - 2])) return false;
-  if (start >= 1 && (text[start - 1] == 'v' || text[start - 1] == 'V')) return false;
-  // Four one-digit numbers read as a version (1.2.3.4) far more often than as
-  // an address; the few such public addresses are well-known resolvers.
-  if (ip.size() == 7) return false;
-  // "version 10.2.0.1", "release 4.10.1.2", ".. versionadded:: 2.7.10.1";
-  // an object identifier, ObjectIdentifier("2.5.29.14") or "OBJECT :1.3.101.110";
-  // a section, "section 19.6.1.2", "§17.3.2.36".
-  if (follows_word(text, start, {"version", "release", "ver", "build", "versionadded", "versionchanged",
-                                 "deprecated", "objectidentifier", "object", "oid", "section", "clause"})) {
-    return false;
-  }
-  std::string_view before = text.substr(0, start);
-  while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
-  const std::string_view section = "\xC2\xA7";
-  return !(before.size() >= section.size() && before.substr(before.size() - section.size()) == section);
-}
-
-bool check_ipv6(std::string_view text, std::size_t start, std::size_t end) {
-  const std::string_view ip = span_text(text, start, end);
-  const auto is_word_or_colon = [](char c) {
-    return is_alnum(c) || c == ':' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-  };
-  if (start > 0 && is_word_or_colon(text[start - 1])) return false;
-  if (end < text.size() && (is_word_or_colon(text[end]) || text[end] == '.')) return false;
-  std::string address(ip.substr(0, ip.find('%')));
-  in6_addr parsed{};
-  if (inet_pton(AF_INET6, address.c_str(), &parsed) != 1) return false;
-  // Loopback (::1 however written), the unspecified ::, multicast groups,
-  // and the IPv4 addresses that identify no one written in IPv6 (::ffff:127.0.0.1).
-  if (IN6_IS_ADDR_LOOPBACK(&parsed) || IN6_IS_ADDR_UNSPECIFIED(&parsed) || IN6_IS_ADDR_MULTICAST(&parsed)) {
-    return false;
-  }
-  if (IN6_IS_ADDR_V4MAPPED(&parsed) || IN6_IS_ADDR_V4COMPAT(&parsed)) {
-    const unsigned first = parsed.s6_addr[12];
-    if (first == 0 || first == 127 || first >= 224) return false;
-  }
-  // Code such as "a::b" or "add::dec" parses too: ask for three groups or more.
-  int groups = 0;
-  std::size_t i = 0;
-  while (i < address.size()) {
-    if (address[i] == ':') {
-      ++i;
-      continue;
-    }
-    ++groups;
-    while (i < address.size() && address[i] != ':') ++i;
-  }
-  return groups >= 3;
-}
-
-bool check_email(std::string_view text, std::size_t start, std::size_t /*end*/) {
-  // user:password@host inside a URL is a credential, not an address, even
-  // when the match begins inside the password (":Tr0ub4dor&3@db"): the
-  // token holds scheme://user: before the match, with no / or @ between.
-  std::size_t from = start;
-  while (from > 0 && start - from < 512) {
-    const char c = text[from - 1];
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '"' || c == '\'' || c == '<') break;
-    --from;
-  }
-  const std::string_view before = text.substr(from, start - from);
-  const std::size_t scheme = before.rfind("://");
-  if (scheme == std::string_view::npos) return true;
-  const std::string_view userinfo = before.substr(scheme + 3);
-  return userinfo.find(':') == std::string_view::npos || userinfo.find_first_of("/@") != std::string_view::npos;
-}
-
-bool check_phone(std::string_view text, std::size_t start, std::size_t end) {
-  return is_phone_number(span_text(text, start, end));
 }
 
 }  // namespace quillet::core

@@ -1,7 +1,7 @@
-// Checks that a pattern's match is what the pattern hopes it is: checksums
-// (Luhn, IBAN mod 97, the CRC32 inside GitHub and npm tokens), the header of
-// a JSON Web Token, and the tests that keep placeholders, identifiers made
-// of words and version numbers from being reported.
+// Checks that a pattern's match is what the pattern hopes it is: the CRC32
+// inside GitHub and npm tokens, the header of a JSON Web Token, and the tests
+// that keep placeholders, identifiers made of words and version numbers from
+// being reported. Personal data has its checks in pii_validators.hpp.
 //
 // Each takes the whole scanned text and the span of the match, so a check may
 // look at what stands around the match. All are pure functions.
@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "pii_validators.hpp"
+
 namespace quillet::core {
 
 // The match [start, end) of `text`.
@@ -20,8 +22,6 @@ inline std::string_view span_text(std::string_view text, std::size_t start, std:
 }
 
 // Value checks over the matched text alone.
-bool luhn_valid(std::string_view digits_and_separators);
-bool iban_valid(std::string_view iban);  // spaces allowed; country length and mod 97
 // GitHub and npm tokens: PREFIX + 30 base62 characters + the CRC32 of those
 // 30 characters written as 6 base62 digits.
 bool token_crc32_valid(std::string_view token);
@@ -40,15 +40,9 @@ bool is_uuid(std::string_view value);
 // Row validators (text, start, end).
 bool check_not_placeholder(std::string_view text, std::size_t start, std::size_t end);
 bool check_token_crc32(std::string_view text, std::size_t start, std::size_t end);
-bool check_luhn(std::string_view text, std::size_t start, std::size_t end);
-bool check_iban(std::string_view text, std::size_t start, std::size_t end);
 bool check_jwt(std::string_view text, std::size_t start, std::size_t end);
 bool check_random_secret(std::string_view text, std::size_t start, std::size_t end);
 bool check_credential_value(std::string_view text, std::size_t start, std::size_t end);
-bool check_ipv4(std::string_view text, std::size_t start, std::size_t end);
-bool check_ipv6(std::string_view text, std::size_t start, std::size_t end);
-bool check_email(std::string_view text, std::size_t start, std::size_t end);
-bool check_phone(std::string_view text, std::size_t start, std::size_t end);
 
 }  // namespace quillet::core
 

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         MendCase{"clock time is no ipv6", "at 12:30:45 today", 80, {}},
         MendCase{"version is no ip", "version 1.2.3.4 and v10.0.0.1", 60, {}},
         MendCase{"longer dotted run is no ip", "release 2.10.3.4.5", 60, {}},
-        MendCase{"french phone is no ip", "01.23.45.67.89", 60, {}},
+        MendCase{"french phone is no ip", "01.23.45.67.89", 60, {{T::PHONE, "01.23.45.67.89"}}},
         MendCase{"loopback is no ip", "curl http://127.0.0.1:8080/ or 127.1.2.3", 60, {}},
         MendCase{"unspecified is no ip", "bind 0.0.0.0 port 80", 60, {}},
         MendCase{"this network is no ip", "matplotlib 0.98.5.3 or higher", 60, {}},
