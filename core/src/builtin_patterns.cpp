@@ -184,11 +184,6 @@ const BuiltinPattern COMMAND_KEY_RE{
 // A base64 run that begins as base64 of "eyJ": a JSON Web Token encoded again.
 const BuiltinPattern BASE64_JWT_RE{R"(\bZXlK[A-Za-z0-9+/]{40,}={0,2})"};
 
-// A registry login in a container client's config.json: "auth": base64 of
-// user:password.
-const BuiltinPattern REGISTRY_AUTH_RE{
-    R"re(\x22auth\x22[ \t]*:[ \t]*\x22([A-Za-z0-9+/]{4,}={0,2})\x22)re"};
-
 // A value of a YAML mapping written as base64; the validator keeps those
 // under data: of a Kubernetes Secret.
 const BuiltinPattern MANIFEST_DATA_RE{
@@ -196,11 +191,6 @@ const BuiltinPattern MANIFEST_DATA_RE{
 
 // A secret of a CI server's credentials file, encrypted with its master key.
 const BuiltinPattern CI_ENCRYPTED_SECRET_RE{R"(\{AQAAAB[A-Za-z0-9+/]{20,}={0,2}\})"};
-
-// An incoming-webhook URL of a chat service: whoever holds it can post.
-const BuiltinPattern CHAT_WEBHOOK_RE{
-    R"(\bhttps://[A-Za-z0-9-]+\.webhook\.office\.com/webhookb2/[0-9a-fA-F-]{36}@[0-9a-fA-F-]{36})"
-    R"(/IncomingWebhook/[0-9a-fA-F]{32}/[0-9a-fA-F-]{36}(?:/[A-Za-z0-9_-]+)?)"};
 
 // A gem server's credentials in the package manager's environment:
 // BUNDLE_GEMS__EXAMPLE__COM=user:password.

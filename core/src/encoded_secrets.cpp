@@ -91,14 +91,6 @@ bool check_base64_jwt(std::string_view text, std::size_t start, std::size_t end)
   return printable(*decoded) && jwt_header_is_json(*decoded);
 }
 
-bool check_base64_login(std::string_view text, std::size_t start, std::size_t end) {
-  const auto decoded = decode_base64(span_text(text, start, end));
-  if (!decoded || !printable(*decoded)) return false;
-  const std::size_t colon = decoded->find(':');
-  return colon != std::string::npos && colon > 0 && colon + 1 < decoded->size() &&
-         !is_placeholder(decoded->substr(colon + 1));
-}
-
 bool check_secret_manifest_value(std::string_view text, std::size_t start, std::size_t end) {
   const auto decoded = decode_base64(span_text(text, start, end));
   if (!decoded || decoded->empty()) return false;

@@ -1,31 +1,12 @@
 #include "token_validators.hpp"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "quillet/core/detect.hpp"
 #include "validators.hpp"
 
 namespace quillet::core {
-namespace {
-
-// The value of one character of the standard or the URL-safe base64
-// alphabet, or -1.
-int base64_value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+' || c == '-') return 62;
-  if (c == '/' || c == '_') return 63;
-  return -1;
-}
-
-bool is_base64url_char(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
-}  // namespace
 
 bool check_letters_and_digits(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view token = span_text(text, start, end);
@@ -44,45 +25,10 @@ bool check_random_tail(std::string_view text, std::size_t start, std::size_t end
   return spread && !is_placeholder(token);
 }
 
-bool check_encoded_jwt(std::string_view text, std::size_t start, std::size_t end) {
-  const std::string_view token = span_text(text, start, end);
-  if (token.size() < 8) return false;
-  // Eight characters decode to six bytes.
-  std::array<unsigned char, 6> bytes{};
-  for (std::size_t group = 0; group < 2; ++group) {
-    unsigned value = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const int digit = base64_value(token[group * 4 + k]);
-      if (digit < 0) return false;
-      value = (value << 6) | static_cast<unsigned>(digit);
-    }
-    bytes[group * 3] = static_cast<unsigned char>(value >> 16);
-    bytes[group * 3 + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
-    bytes[group * 3 + 2] = static_cast<unsigned char>(value & 0xFF);
-  }
-  if (bytes[0] != 'e' || bytes[1] != 'y' || bytes[2] != 'J') return false;
-  for (std::size_t k = 3; k < bytes.size(); ++k) {
-    if (!is_base64url_char(bytes[k])) return false;
-  }
-  return !is_placeholder(token);
-}
-
 bool check_encoded_user_password(std::string_view text, std::size_t start, std::size_t end) {
-  const std::string_view token = span_text(text, start, end);
-  std::string decoded;
-  unsigned value = 0;
-  int bits = 0;
-  for (const char c : token) {
-    if (c == '=') break;
-    const int digit = base64_value(c);
-    if (digit < 0) return false;
-    value = ((value << 6) | static_cast<unsigned>(digit)) & 0xFFFFFFu;
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      decoded += static_cast<char>((value >> bits) & 0xFFu);
-    }
-  }
+  const auto decoded_value = decode_base64(span_text(text, start, end));
+  if (!decoded_value) return false;
+  const std::string& decoded = *decoded_value;
   const std::size_t colon = decoded.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == decoded.size()) return false;
   // The user name is text; a password or token may be any bytes.

@@ -20,10 +20,6 @@ bool check_letters_and_digits(std::string_view text, std::size_t start, std::siz
 // words and identifiers also begin with.
 bool check_random_tail(std::string_view text, std::size_t start, std::size_t end);
 
-// Base64 text whose first characters decode to "eyJ" and three more
-// base64url characters: a JSON Web Token that was encoded once more.
-bool check_encoded_jwt(std::string_view text, std::size_t start, std::size_t end);
-
 // Base64 text that decodes to "user:password" with a printable user name
 // and a password present: the "auth" value of a container registry's
 // config.json.

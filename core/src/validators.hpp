@@ -66,7 +66,6 @@ bool check_command_key(std::string_view text, std::size_t start, std::size_t end
 // Encoded secrets (encoded_secrets.cpp).
 std::optional<std::string> decode_base64(std::string_view encoded);  // standard or URL alphabet
 bool check_base64_jwt(std::string_view text, std::size_t start, std::size_t end);
-bool check_base64_login(std::string_view text, std::size_t start, std::size_t end);
 bool check_secret_manifest_value(std::string_view text, std::size_t start, std::size_t end);
 
 }  // namespace quillet::core

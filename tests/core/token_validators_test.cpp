@@ -26,9 +26,6 @@ TEST(TokenValidators, AcceptOnlyWhatTheirFormatHolds) {
       {"empty password", check_encoded_user_password, "ZGVwbG95Og==", false},                // deploy:
       {"binary user", check_encoded_user_password, "AAECOnNlY3JldA==", false},
       {"not base64", check_encoded_user_password, "ZGVw*G95OnM0bHQz", false},
-      {"JWT header", check_encoded_jwt, "ZXlKaGJHY2lPaUpJVXpJMU5pSXNJblI1Y0NJNklrcFhWQ0o5", true},
-      {"other base64", check_encoded_jwt, "ZXlKAAAAaGJHY2lPaUpJVXpJMU5pSXNJblI1Y0NJNklr", false},
-      {"too short", check_encoded_jwt, "ZXlK", false},
       {"random key", check_no_counting_run, "AIzaSyB7qR2vXw9LmT4kPz0cHn6JdFs8GuYe1Ao", true},
       {"counted letters", check_no_counting_run, "AIzaSyabcdefghijklmnopqrstuvwxyz1234567", false},
       {"counted digits", check_no_counting_run, "AIzaSyQ7w12345678Rk2mZpX9dLt0cVb6nHgJ4s", false},

@@ -379,7 +379,6 @@ const std::vector<TokenTemplate>& token_templates() {
       {"Kubernetes", "service account token", "kubectl get pods --token=[[{b:60}]]", "kubectl get pods --token=[[{b:19}]]"},
       {"Generic", "private key in JSON", "\"private_key\": \"[[-----BEGIN PRIVATE KEY-----\\n{B:64}\\n-----END PRIVATE KEY-----\\n]]\""},
       {"Docker", "registry credentials", "\"registry.example.com\": \"auth\": \"[[ZGVwbG95OnBh{B:20}]]\"", "\"registry.example.com\": \"auth\": \"[[AAEC{B:20}]]\""},
-      {"JSON Web Token", "base64-encoded token", "ZXlKaGJHY2lPaU{B:60}", "ZXlKAAAA{B:60}"},
       {"Ethereum", "private key", "private_key = [[0x{h:64}]]", "private_key = [[0x{h:63}]]"},
       {"Bitcoin", "extended private key", "xprv9s21ZrQH143K{5:95}", "xprv9s21ZrQH143K{5:90}"},
       {"Sendbird", "API token", "SENDBIRD_API_TOKEN=[[{h:40}]]", "SENDBIRD_API_TOKEN=[[{h:39}]]"},

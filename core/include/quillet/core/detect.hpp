@@ -46,13 +46,13 @@ struct Detector {
   Confidence confidence;       // how rarely it fires on harmless text
 };
 
-inline constexpr std::size_t DETECTOR_COUNT = 27;
+inline constexpr std::size_t DETECTOR_COUNT = 25;
 
 // The rows in table order; the order decides ties between equal spans. The
 // first ten are the original detectors; the rest find IPv6 addresses, IBANs,
 // phone numbers of every region, credentials in URLs and command lines,
 // PGP and PuTTY private keys, values after names ending in key, secrets in
-// base64 (encoded tokens, registry logins, Kubernetes Secrets), and phone
+// base64 (encoded tokens, Kubernetes Secrets), and phone
 // numbers and SSNs a word before them names.
 extern const Detector DETECTORS[DETECTOR_COUNT];
 
