@@ -27,8 +27,9 @@ bool is_font(std::string_view name, std::string_view bytes) {
          bytes.starts_with("true") || bytes.starts_with("ttcf");
 }
 
-// The main document and the parts it relates to (sheets, styles, shared
-// strings): a copy without one of them is no document.
+// The main document and the parts of it that it can't open without (its
+// sheets, styles and shared strings): a copy without one of them is no
+// document. Pictures, objects and the like it relates to may go.
 core::Result<std::set<std::string, std::less<>>> essential_parts(const ZipArchive& archive) {
   std::set<std::string, std::less<>> essential;
   auto main = main_part(archive);
@@ -36,7 +37,14 @@ core::Result<std::set<std::string, std::less<>>> essential_parts(const ZipArchiv
   essential.insert(*main);
   auto related = read_relationships(archive, *main);
   if (!related.ok()) return core::make_error(related.error());
-  for (const auto& [id, relationship] : *related) essential.insert(relationship.target);
+  for (const auto& [id, relationship] : *related) {
+    const std::string_view type = relationship.type;
+    const std::string_view kind = type.substr(type.rfind('/') + 1);
+    for (const std::string_view needed :
+         {"worksheet", "chartsheet", "dialogsheet", "xlMacrosheet", "sharedStrings", "styles"}) {
+      if (kind == needed) essential.insert(relationship.target);
+    }
+  }
   return essential;
 }
 
