@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <variant>
 
 namespace quillet {
@@ -48,10 +49,13 @@ bool unsafe_name(std::string_view name) {
 // again with libzip's consistency checks.
 core::Result<std::monostate> check_entries(zip_t* archive, const std::function<zip_t*()>& strict) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
+  std::set<std::string> names;
   for (zip_int64_t index = 0; index < count; ++index) {
     const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
     if (name == nullptr) return make_error(std::string(DAMAGED) + "an entry has no name");
     if (unsafe_name(name)) return make_error(std::string(DAMAGED) + "the entry \"" + name + "\" has an unsafe name");
+    // Readers take one or the other of two entries of one name.
+    if (!names.insert(name).second) return make_error(std::string(DAMAGED) + "the entry \"" + name + "\" appears twice");
   }
   zip_t* checked = strict();
   if (checked == nullptr) {

@@ -170,6 +170,14 @@ const HostilePackage PACKAGES[] = {
        return rename_in_directory(package_of(entries, 0), "xl/worksheets/sheet1.xml", "xl/media/blob0000000.bin");
      },
      "this package is damaged: an entry's local header disagrees with the central directory"},
+    {"TwoEntriesOfOneName", "book.xlsx",
+     [] {
+       Entries entries = workbook();
+       entries.emplace_back("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>" +
+                                                            SECRETS + "</t></is></c></row></sheetData></worksheet>");
+       return package_of(entries);
+     },
+     "this package is damaged: the entry \"xl/worksheets/sheet1.xml\" appears twice"},
     {"NameLeavesTheFolder", "book.xlsx", [] { return package_of(workbook({{"../../x.txt", SECRETS}})); },
      "this package is damaged: the entry \"../../x.txt\" has an unsafe name"},
     {"AbsoluteName", "book.xlsx", [] { return package_of(workbook({{"/tmp/x.txt", SECRETS}})); },
