@@ -73,6 +73,8 @@ TEST_PACKAGES=(
   python3-openpyxl
   python3-pil
   python3-olefile
+  # reads Excel 5/95 and 97-2003 workbooks, to compare with the XLS reader
+  python3-xlrd
   # LibreOffice makes and renders the document fixtures (places fixtures, the PDF of a cleaned copy).
   libreoffice-writer-nogui
   libreoffice-calc-nogui

@@ -94,9 +94,12 @@ core::Result<std::monostate> clean_word_package(const ZipArchive& archive, TextC
   }
   auto macros = MacroRemoval::plan(archive, cleaner);
   if (!macros.ok()) return core::make_error("couldn't parse DOCX: " + macros.error());
-  const EntryRewriteFor rewrite_for = macros->after([&cleaner, &renames, depth](std::string_view name) {
+  const EntryRewriteFor read_by = [&cleaner, &renames, depth](std::string_view name) {
     return docx_part_rewrite(name, cleaner, renames, depth);
-  });
+  };
+  auto unread = macros->leave_out_unread(archive, has_reader(read_by), cleaner);
+  if (!unread.ok()) return core::make_error("couldn't clean DOCX: " + unread.error());
+  const EntryRewriteFor rewrite_for = macros->after(read_by);
   return rewrite_package(archive, rewrite_for,
                          depth == 0 ? PackageMessages{.read_entry = "couldn't parse DOCX: ",
                                                       .rewrite = "couldn't parse DOCX: ",
@@ -126,7 +129,7 @@ core::Result<CleanedDocument> clean_docx(const std::filesystem::path& path, core
   auto package = clean_word_package(*archive, cleaner, 0, out);
   if (!package.ok()) return core::make_error(package.error());
   return CleanedDocument{std::string(), cleaner.findings_count(), cleaner.leak_score(),
-                         cleaner.places(), cleaner.take_placeholders()};
+                         cleaner.places(), cleaner.take_placeholders(), cleaner.unread_parts_left_out()};
 }
 
 }  // namespace quillet

@@ -107,7 +107,7 @@ core::Result<std::monostate> clean_workbook_package(const ZipArchive& archive, T
 
   auto macros = MacroRemoval::plan(archive, cleaner);
   if (!macros.ok()) return core::make_error("couldn't read spreadsheet: " + macros.error());
-  const EntryRewriteFor rewrite_for = macros->after([&](std::string_view name) -> EntryRewrite {
+  const EntryRewriteFor read_by = [&](std::string_view name) -> EntryRewrite {
     if (holds_cells(name)) {
       return [&](std::string_view xml) { return rewrite_sheet_part(xml, renames, cleaner); };
     }
@@ -122,7 +122,10 @@ core::Result<std::monostate> clean_workbook_package(const ZipArchive& archive, T
     if (EntryRewrite picture = metafile_rewrite(name, cleaner)) return picture;
     if (EntryRewrite loose = loose_text_rewrite(name, cleaner)) return loose;
     return shared_part_rewrite(name, cleaner);
-  });
+  };
+  auto unread = macros->leave_out_unread(archive, has_reader(read_by), cleaner);
+  if (!unread.ok()) return core::make_error("couldn't clean spreadsheet: " + unread.error());
+  const EntryRewriteFor rewrite_for = macros->after(read_by);
   return rewrite_package(archive, rewrite_for,
                          depth == 0 ? PackageMessages{.read_entry = "couldn't read spreadsheet: ",
                                                       .rewrite = "couldn't parse spreadsheet XML: ",
@@ -153,7 +156,7 @@ core::Result<CleanedDocument> clean_xlsx(const std::filesystem::path& path, core
   auto package = clean_workbook_package(*archive, cleaner, 0, out);
   if (!package.ok()) return core::make_error(package.error());
   return CleanedDocument{std::string(), cleaner.findings_count(), cleaner.leak_score(),
-                         cleaner.places(), cleaner.take_placeholders()};
+                         cleaner.places(), cleaner.take_placeholders(), cleaner.unread_parts_left_out()};
 }
 
 }  // namespace quillet

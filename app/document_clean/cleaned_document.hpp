@@ -33,6 +33,9 @@ struct CleanedDocument {
   // Which placeholder of the copy stands for which value, for restoring an
   // answer; empty for a PDF (boxed and blanked) and in remove mode.
   Placeholders placeholders;
+  // Parts of a package left out of the copy because nothing could read
+  // them ("2 parts we couldn't read were left out").
+  std::uint64_t unread_parts_left_out = 0;
 };
 
 }  // namespace quillet

@@ -29,6 +29,7 @@ class StreamFinder final : public XmlHandler {
     base64_ += text;
   }
 
+  bool is_mashup() const { return is_mashup_; }
   bool found() const { return is_mashup_ && !first_.empty(); }
   std::string_view first_;  // the first and last raw text events of the stream
   std::string_view last_;
@@ -46,12 +47,16 @@ struct MashupStream {
 constexpr std::size_t PACKAGE_PARTS = 0;
 constexpr std::size_t METADATA = 2;
 
-std::optional<MashupStream> parse_stream(std::string_view bytes) {
+// The stream, whose fields must fill it exactly: a length that lies
+// (reaching past the end, or leaving bytes no field holds) or another
+// version is a stream this reader can't follow.
+core::Result<MashupStream> parse_stream(std::string_view bytes) {
   ByteReader reader(bytes);
   MashupStream stream;
   stream.version = reader.u32();
+  if (!reader.ok() || stream.version != 0) return core::make_error("its queries are of a version quillet can't read");
   for (std::string& field : stream.fields) field = std::string(reader.bytes(reader.u32()));
-  if (!reader.ok() || stream.version != 0) return std::nullopt;
+  if (!reader.ok() || !reader.at_end()) return core::make_error("its queries' lengths don't add up");
   return stream;
 }
 
@@ -83,44 +88,57 @@ struct FoundStream {
   MashupStream stream;
 };
 
-std::optional<FoundStream> find_stream(std::string_view item_xml) {
-  FoundStream found;
-  if (!read_xml(item_xml, found.finder, XmlOptions{.namespaces = true, .refuse_doctype = true}).ok() ||
-      !found.finder.found()) {
-    return std::nullopt;
+// Nothing when the item is no query stream; an error when it is one this
+// reader can't follow.
+core::Result<std::optional<FoundStream>> find_stream(std::string_view item_xml) {
+  auto found = std::make_optional<FoundStream>();
+  if (!read_xml(item_xml, found->finder, XmlOptions{.namespaces = true, .refuse_doctype = true}).ok() ||
+      !found->finder.is_mashup()) {
+    return std::optional<FoundStream>();
   }
-  const auto bytes = decode_base64(found.finder.base64_);
-  if (!bytes) return std::nullopt;
+  if (!found->finder.found()) return core::make_error("its queries are empty");
+  const auto bytes = decode_base64(found->finder.base64_);
+  if (!bytes) return core::make_error("its queries are not base64");
   auto stream = parse_stream(*bytes);
-  if (!stream) return std::nullopt;
-  found.stream = std::move(*stream);
+  if (!stream.ok()) return core::make_error(stream.error());
+  found->stream = std::move(stream).value();
   return found;
+}
+
+core::Result<ZipArchive> open_formulas(const MashupStream& stream) {
+  auto archive = ZipArchive::open_bytes(stream.fields[PACKAGE_PARTS], MAX_EMBEDDED_PACKAGE_BYTES);
+  if (!archive.ok()) return core::make_error("its queries' package: " + archive.error());
+  return archive;
 }
 
 bool is_formula(std::string_view name) { return name.ends_with(".m"); }
 
 }  // namespace
 
-std::optional<std::vector<std::string>> data_mashup_texts(std::string_view item_xml) {
-  const auto found = find_stream(item_xml);
-  if (!found) return std::nullopt;
-  auto archive = ZipArchive::open_bytes(found->stream.fields[PACKAGE_PARTS], MAX_EMBEDDED_PACKAGE_BYTES);
-  if (!archive.ok()) return std::nullopt;
+core::Result<std::optional<std::vector<std::string>>> data_mashup_texts(std::string_view item_xml) {
+  using Texts = std::optional<std::vector<std::string>>;
+  auto found = find_stream(item_xml);
+  if (!found.ok()) return core::make_error(found.error());
+  if (!found->has_value()) return Texts();
+  auto archive = open_formulas((*found)->stream);
+  if (!archive.ok()) return core::make_error(archive.error());
   std::vector<std::string> texts;
   for (std::size_t index = 0; index < archive->entry_count(); ++index) {
     auto content = archive->read(index);
-    if (!content.ok()) return std::nullopt;
+    if (!content.ok()) return core::make_error("its queries' package: " + content.error());
     texts.push_back(std::move(content).value());
   }
-  if (const auto xml = metadata_xml(found->stream.fields[METADATA])) texts.emplace_back(*xml);
-  return texts;
+  if (const auto xml = metadata_xml((*found)->stream.fields[METADATA])) texts.emplace_back(*xml);
+  return Texts(std::move(texts));
 }
 
 std::optional<core::Result<std::string>> clean_data_mashup(std::string_view item_xml, TextCleaner& cleaner) {
-  auto found = find_stream(item_xml);
-  if (!found) return std::nullopt;
-  auto archive = ZipArchive::open_bytes(found->stream.fields[PACKAGE_PARTS], MAX_EMBEDDED_PACKAGE_BYTES);
-  if (!archive.ok()) return std::nullopt;
+  auto located = find_stream(item_xml);
+  if (!located.ok()) return core::Result<std::string>(core::make_error(located.error()));
+  if (!located->has_value()) return std::nullopt;
+  FoundStream* found = &**located;
+  auto archive = open_formulas(found->stream);
+  if (!archive.ok()) return core::Result<std::string>(core::make_error(archive.error()));
   const std::uint64_t before = cleaner.findings_count();
   const EntryRewriteFor rewrite_for = [&cleaner](std::string_view name) -> EntryRewrite {
     if (!is_formula(name)) return nullptr;

@@ -26,12 +26,15 @@ namespace quillet {
 inline constexpr std::string_view QUERY_PLACE = "query formula";
 
 // The texts of an item's queries (every part of the formulas' package, and
-// the metadata's XML), or nothing when the item is no query stream this
-// reader can follow.
-std::optional<std::vector<std::string>> data_mashup_texts(std::string_view item_xml);
+// the metadata's XML), or nothing when the item is no query stream. A query
+// stream this reader can't follow (another version, lengths that don't add
+// up, a package that doesn't open) is an error: its formulas are neither
+// read nor plain XML.
+core::Result<std::optional<std::vector<std::string>>> data_mashup_texts(std::string_view item_xml);
 
 // The item with its formulas cleaned; nothing when it is no query stream
-// this reader can follow (the caller cleans it as any custom XML).
+// (the caller cleans it as any custom XML), an error when it is one this
+// reader can't follow.
 std::optional<core::Result<std::string>> clean_data_mashup(std::string_view item_xml, TextCleaner& cleaner);
 
 }  // namespace quillet

@@ -21,8 +21,8 @@ constexpr std::size_t MIN_RUN = 6;
 
 bool printable(unsigned char c) { return (c >= 0x20 && c < 0x7F) || c == '\t'; }
 
-// The runs of printable ASCII in `bytes`, read as 8-bit characters and as
-// UTF-16LE code units, one run per line.
+}  // namespace
+
 std::string printable_runs(std::string_view bytes) {
   std::string out;
   const auto take = [&out](std::string& run) {
@@ -54,6 +54,8 @@ std::string printable_runs(std::string_view bytes) {
   }
   return out;
 }
+
+namespace {
 
 // The streams of a compound file but those named `read_already`, or nothing
 // when it is not one or cannot be read within the budget (a damaged or
@@ -115,7 +117,13 @@ std::optional<std::vector<core::Finding>> find_in_package(std::string_view bytes
 bool is_embedded_object(std::string_view name) {
   const bool embedded = name.starts_with("word/embeddings/") || name.starts_with("xl/embeddings/") ||
                         name.starts_with("ppt/embeddings/");
-  return embedded && !name.ends_with("/") && embedded_package(name) == EmbeddedPackage::None;
+  // Printer settings (a printer driver's own record) and the signatures of
+  // macros (certificates that name their owner): only runs of characters
+  // can be read in them.
+  const std::string_view file = name.substr(name.rfind('/') + 1);
+  const bool binary_record = name.find("/printerSettings/") != std::string_view::npos ||
+                             (file.starts_with("vbaProjectSignature") && file.ends_with(".bin"));
+  return (embedded || binary_record) && !name.ends_with("/") && embedded_package(name) == EmbeddedPackage::None;
 }
 
 bool unmistakable(core::FindingType type) {

@@ -23,7 +23,9 @@ namespace quillet {
 
 inline constexpr std::string_view EMBEDDED_OBJECT_PLACE = "embedded object";
 
-// Whether a package entry is an embedded object other than a DOCX or XLSX.
+// Whether a package entry is an embedded object other than a DOCX or XLSX,
+// or printer settings and macros' signatures (binary records, read the
+// same way).
 bool is_embedded_object(std::string_view name);
 
 // The kinds of value that runs of printable bytes taken out of a binary
@@ -37,6 +39,10 @@ bool unmistakable(core::FindingType type);
 void append_unmistakable(std::vector<core::Finding>& out, std::vector<core::Finding> found);
 
 using ScanText = std::function<std::vector<core::Finding>(std::string_view text)>;
+
+// The runs of printable ASCII in `bytes`, read as 8-bit characters and as
+// UTF-16LE code units, one run per line.
+std::string printable_runs(std::string_view bytes);
 
 // The findings of an embedded object's bytes: every kind in a workbook's
 // text, the unmistakable kinds in runs of printable characters. (Their

@@ -44,7 +44,8 @@ std::string readable(std::string_view span) {
 
 LooseText loose_text_kind(std::string_view name) {
   const std::string extension = lower_case_extension(std::filesystem::path(name));
-  if (extension == "vml") return LooseText::Drawing;
+  // SVG pictures draw their words as text between their tags.
+  if (extension == "vml" || extension == "svg") return LooseText::Drawing;
   const bool in_word = name.starts_with("word/") && !name.starts_with("word/embeddings/") &&
                        !name.starts_with("word/media/");
   const bool chunk = extension == "htm" || extension == "html" || extension == "xhtml" || extension == "mht" ||

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "app/document_clean/blank_thumbnail.hpp"
+#include "app/document_clean/metafile_text.hpp"
 #include "app/document_clean/vba_project.hpp"
 #include "app/package/ooxml_package.hpp"
 #include "app/package/xml_reader.hpp"
@@ -66,12 +68,26 @@ core::Result<std::string> without_elements(std::string_view xml, ElementRemover:
 
 }  // namespace
 
-std::vector<core::Finding> find_in_macros(std::string_view project, const ScanText& scan) {
+core::Result<std::optional<std::vector<core::Finding>>> find_in_macros(std::string_view project, const ScanText& scan) {
+  auto texts = vba_project_texts(project);
+  if (!texts.ok()) {
+    if (texts.error() == VBA_TOO_LARGE) return core::make_error(texts.error());
+    return std::optional<std::vector<core::Finding>>();
+  }
   std::vector<core::Finding> found;
-  auto sources = vba_module_sources(project);
-  if (!sources.ok()) return found;  // a project this reader can't follow is copied unread
-  for (const std::string& source : *sources) append_unmistakable(found, scan(source));
-  return found;
+  append_unmistakable(found, scan(printable_runs(texts->front())));
+  for (std::size_t index = 1; index < texts->size(); ++index) append_unmistakable(found, scan((*texts)[index]));
+  // Every stream's characters, whatever the module list says of it.
+  for (core::Finding& finding : find_in_embedded_object(project, scan)) found.push_back(std::move(finding));
+  return std::optional<std::vector<core::Finding>>(std::move(found));
+}
+
+HasReader has_reader(const EntryRewriteFor& read_by) {
+  return [&read_by](std::string_view name, std::string_view first_bytes) {
+    // A picture's reader reads pictures: other bytes under its name are not.
+    if (is_metafile(name) && !is_thumbnail(name)) return is_metafile_content(first_bytes);
+    return is_xml_part(name) || is_vba_project(name) || read_by(name) != nullptr;
+  };
 }
 
 core::Result<MacroRemoval> MacroRemoval::plan(const ZipArchive& archive, TextCleaner& cleaner) {
@@ -82,10 +98,16 @@ core::Result<MacroRemoval> MacroRemoval::plan(const ZipArchive& archive, TextCle
     if (!is_vba_project(entry->name)) continue;
     auto project = archive.read(index);
     if (!project.ok()) return core::make_error(project.error());
-    const std::vector<core::Finding> found =
-        find_in_macros(*project, [&cleaner](std::string_view text) { return cleaner.scan(text); });
-    if (found.empty()) continue;
-    for (const core::Finding& finding : found) cleaner.remove(finding, MACROS_PLACE);
+    auto found = find_in_macros(*project, [&cleaner](std::string_view text) { return cleaner.scan(text); });
+    if (!found.ok()) return core::make_error(entry->name + ": " + found.error());
+    if (!found->has_value()) {
+      cleaner.count_unread_parts(1);
+    } else if ((*found)->empty()) {
+      continue;
+    }
+    for (const core::Finding& finding : found->value_or(std::vector<core::Finding>{})) {
+      cleaner.remove(finding, MACROS_PLACE);
+    }
     removal.left_out_.insert(entry->name);
     // What only the project refers to: its signatures, Word's macro data.
     const std::string rels = relationships_part_of(entry->name);
@@ -99,6 +121,21 @@ core::Result<MacroRemoval> MacroRemoval::plan(const ZipArchive& archive, TextCle
     }
   }
   return removal;
+}
+
+core::Result<std::monostate> MacroRemoval::leave_out_unread(const ZipArchive& archive, const HasReader& reads,
+                                                           TextCleaner& cleaner) {
+  auto unread = unread_parts(archive, [&](std::string_view name, std::string_view first_bytes) {
+    return leaves_out(name) || reads(name, first_bytes);
+  });
+  if (!unread.ok()) return core::make_error(unread.error());
+  cleaner.count_unread_parts(unread->size());
+  for (const std::string& name : *unread) {
+    left_out_.insert(name);
+    // What a part left out refers to goes with it when nothing else reads it.
+    left_out_.insert(relationships_part_of(name));
+  }
+  return std::monostate{};
 }
 
 EntryRewrite MacroRemoval::rewrite_for(std::string_view name) const {

@@ -263,9 +263,18 @@ bool is_metafile(std::string_view name) {
   return extension == "emf" || extension == "wmf";
 }
 
+namespace {
+constexpr std::uint32_t EMF_HEADER = 1, EMF_SIGNATURE = 0x464D4520;  // " EMF"
+constexpr std::uint32_t PLACEABLE_WMF = 0x9AC6CDD7;
+}  // namespace
+
+bool is_metafile_content(std::string_view first_bytes) {
+  Reader reader(first_bytes);
+  return (reader.u32(0) == EMF_HEADER && reader.u32(40) == EMF_SIGNATURE) || reader.u32(0) == PLACEABLE_WMF ||
+         ((reader.u16(0) == 1 || reader.u16(0) == 2) && reader.u16(2) == 9);
+}
+
 BlankedMetafile blank_metafile_text(std::string_view bytes, const ScanText& scan) {
-  constexpr std::uint32_t EMF_HEADER = 1, EMF_SIGNATURE = 0x464D4520;  // " EMF"
-  constexpr std::uint32_t PLACEABLE_WMF = 0x9AC6CDD7;
   Reader reader(bytes);
   if (reader.u32(0) == EMF_HEADER && reader.u32(40) == EMF_SIGNATURE) {
     reader.emf();

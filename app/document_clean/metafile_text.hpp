@@ -24,6 +24,11 @@ inline constexpr std::string_view PICTURE_PLACE = "picture";
 // Whether a package entry is a metafile, by its extension.
 bool is_metafile(std::string_view name);
 
+// Whether the first bytes of a part (METAFILE_MAGIC_BYTES of them) are
+// those of a metafile: a part named as one that is not is read by nothing.
+inline constexpr std::size_t METAFILE_MAGIC_BYTES = 44;
+bool is_metafile_content(std::string_view first_bytes);
+
 struct BlankedMetafile {
   std::string bytes;                    // the metafile, its findings blanked
   std::vector<core::Finding> findings;  // what was drawn (offsets into texts of their own)

@@ -9,6 +9,7 @@
 #include "app/document_clean/metafile_text.hpp"
 #include "app/document_clean/data_mashup.hpp"
 #include "app/document_clean/macro_removal.hpp"
+#include "app/document_clean/unread_parts.hpp"
 #include "app/document_clean/vba_project.hpp"
 #include "app/package/xml_reader.hpp"
 #include "app/package/zip_archive.hpp"
@@ -49,6 +50,7 @@ class PartText final : public XmlHandler {
       : everything_(everything), texts_(texts), other_attributes_(other_attributes) {}
 
   void start_element(std::string_view name, const XmlAttributes& attributes, std::string_view) override {
+    flush_other_text();
     const std::string_view local = xml_local_name(name);
     if (local == "p" || local == "si" || local == "is") ++joined_;
     if (local == "style") ++styles_;
@@ -89,6 +91,7 @@ class PartText final : public XmlHandler {
     reading_.push_back((everything_ || listed(local, TEXT_ELEMENTS)) && !skipped_value);
   }
   void end_element(std::string_view name, std::string_view) override {
+    flush_other_text();
     const std::string_view local = xml_local_name(name);
     reading_.pop_back();
     if (joined_ == 0) flush();
@@ -108,9 +111,16 @@ class PartText final : public XmlHandler {
     if (local == "style" && styles_ > 0) --styles_;
   }
   void text(std::string_view text, std::string_view) override {
-    if (!reading_.empty() && reading_.back()) current_.append(text);
+    if (!reading_.empty() && reading_.back()) {
+      current_.append(text);
+    } else {
+      // The text of elements no rule names is read for the unmistakable
+      // kinds, as other attributes are.
+      other_text_.append(text);
+    }
   }
   void finish() {
+    flush_other_text();
     flush();
     flush_paragraphs();
   }
@@ -119,6 +129,10 @@ class PartText final : public XmlHandler {
   void flush() {
     if (!current_.empty()) texts_.push_back(std::move(current_));
     current_.clear();
+  }
+  void flush_other_text() {
+    if (other_text_.size() >= 6) other_attributes_.push_back(std::move(other_text_));
+    other_text_.clear();
   }
   void flush_paragraphs() {
     if (!paragraph_text_.empty()) texts_.push_back(std::move(paragraph_text_));
@@ -134,9 +148,8 @@ class PartText final : public XmlHandler {
   std::string cell_type_;
   std::string current_;
   std::string paragraph_text_;
+  std::string other_text_;
 };
-
-bool is_xml_part(std::string_view name) { return name.ends_with(".xml") || name.ends_with(".rels"); }
 
 bool all_text(std::string_view name) {
   return name.starts_with("docProps/") ||
@@ -166,6 +179,11 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
     // Objects no rewriter knows, and pictures that draw text.
     const bool metafile = is_metafile(entry->name);
     if (metafile || is_embedded_object(entry->name)) {
+      if (metafile) {
+        auto start = archive.read_start(index, METAFILE_MAGIC_BYTES);
+        if (!start.ok()) return core::make_error(place + ": " + start.error());
+        if (!is_metafile_content(*start)) return core::make_error(place + " is a part quillet can't read");
+      }
       auto content = archive.read(index);
       if (!content.ok()) return core::make_error(content.error());
       const std::size_t found = metafile ? blank_metafile_text(*content, scan).findings.size()
@@ -177,9 +195,10 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
     if (is_vba_project(entry->name)) {
       auto content = archive.read(index);
       if (!content.ok()) return core::make_error(content.error());
-      if (const std::size_t found = find_in_macros(*content, scan).size(); found > 0) {
-        leaks.push_back({place + " (macros)", found});
-      }
+      auto found = find_in_macros(*content, scan);
+      if (!found.ok()) return core::make_error(place + ": " + found.error());
+      if (!found->has_value()) return core::make_error(place + " holds macros quillet can't read");
+      if (const std::size_t count = (*found)->size(); count > 0) leaks.push_back({place + " (macros)", count});
       continue;
     }
     if (const LooseText kind = loose_text_kind(entry->name); kind != LooseText::None) {
@@ -190,15 +209,23 @@ core::Result<std::monostate> find_leaks_in(const ZipArchive& archive, core::Sens
       if (found > 0) leaks.push_back({place, found});
       continue;
     }
-    // Themes hold font and colour names only.
-    if (!is_xml_part(entry->name) || entry->name.find("/theme/") != std::string::npos) continue;
+    // Any other part is read as XML, or known to hold no text, or the copy
+    // is refused: what this reader can't read is not called clean.
+    if (!is_xml_part(entry->name)) {
+      auto start = archive.read_start(index, PART_MAGIC_BYTES);
+      if (!start.ok()) return core::make_error(place + ": " + start.error());
+      if (holds_no_user_text(entry->name, *start)) continue;
+      return core::make_error(place + " is a part quillet can't read");
+    }
     auto content = archive.read(index);
     if (!content.ok()) return core::make_error(content.error());
     // A workbook's queries: their formulas, in a stream of their own.
     if (all_text(entry->name)) {
-      if (auto queries = data_mashup_texts(*content)) {
+      auto queries = data_mashup_texts(*content);
+      if (!queries.ok()) return core::make_error(place + ": " + queries.error());
+      if (queries->has_value()) {
         std::size_t found = 0;
-        for (const std::string& text : *queries) found += scan(text).size();
+        for (const std::string& text : **queries) found += scan(text).size();
         if (found > 0) leaks.push_back({place + " (queries)", found});
         continue;
       }

@@ -24,8 +24,11 @@ EntryRewrite shared_part_rewrite(std::string_view name, TextCleaner& cleaner) {
   if (is_custom_xml_item(name)) {
     // An item may be a workbook's queries, whose formulas are in a stream
     // of their own.
-    return [&cleaner](std::string_view xml) -> core::Result<std::string> {
-      if (auto queries = clean_data_mashup(xml, cleaner)) return std::move(*queries);
+    return [&cleaner, name = std::string(name)](std::string_view xml) -> core::Result<std::string> {
+      if (auto queries = clean_data_mashup(xml, cleaner)) {
+        if (!queries->ok()) return core::make_error(name + ": " + queries->error());
+        return std::move(*queries);
+      }
       return rewrite_xml_text(xml, text_rules("custom XML"), cleaner);
     };
   }

@@ -50,6 +50,11 @@ class TextCleaner {
   // order they were first given; none in remove mode.
   Placeholders take_placeholders() { return std::move(placeholders_); }
 
+  // Parts left out of the copy because nothing could read them (of this
+  // document and those embedded in it).
+  void count_unread_parts(std::uint64_t count) { unread_parts_left_out_ += count; }
+  std::uint64_t unread_parts_left_out() const { return unread_parts_left_out_; }
+
  private:
   core::Sensitivity sensitivity_;
   core::RedactionMode mode_;
@@ -68,6 +73,7 @@ class TextCleaner {
   // document never share a token.
   SecretMap<SecretString, SecretString> given_out_;
   Placeholders placeholders_;
+  std::uint64_t unread_parts_left_out_ = 0;
 };
 
 }  // namespace quillet

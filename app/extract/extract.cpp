@@ -42,6 +42,11 @@ core::Result<FileText> read_spreadsheet(const std::filesystem::path& path) {
 core::Result<FileText> read_pdf(const std::filesystem::path& path) {
   auto text = extract_pdf_text(path);
   if (!text.ok()) return make_error("couldn't read PDF: " + text.error());
+  // No text from a file that has bytes (pages of pictures, or text this
+  // reader can't decode): an empty copy would be called clean.
+  if (text->find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
+    return make_error("couldn't read PDF: couldn't find any text in this file");
+  }
   return FileText{std::move(text).value(), true};
 }
 

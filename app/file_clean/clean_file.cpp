@@ -188,7 +188,8 @@ core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core
   }
   if (placeholders != nullptr) *placeholders = std::move(cleaned->file.placeholders);
   return FileCleanResult{target, cleaned->file.findings_count, cleaned->file.leak_score,
-                         cleaned->format_preserved, std::move(cleaned->file.places)};
+                         cleaned->format_preserved, std::move(cleaned->file.places),
+                         cleaned->file.unread_parts_left_out};
 }
 
 }  // namespace quillet

@@ -35,6 +35,8 @@ Json to_json(const FileCleanResult& result) {
     places.push_back(std::move(item));
   }
   out["places"] = std::move(places);
+  // Only when there were some: "2 parts we couldn't read were left out".
+  if (result.unread_parts_left_out > 0) out["unreadPartsLeftOut"] = result.unread_parts_left_out;
   return out;
 }
 

@@ -31,12 +31,14 @@ struct FileCleanResult {
   std::uint8_t leak_score = 100;
   bool format_preserved = true;  // false when text was extracted into a ".txt" copy
   std::vector<PlaceCount> places;  // where the findings were, in document order
+  // Parts of a package left out of the copy because nothing could read them.
+  std::uint64_t unread_parts_left_out = 0;
 };
 
 Json to_json(const SanitizeResult& result);
 Json to_json(const ScanResult& result);
 // {"outputPath", "findingsCount", "leakScore", "formatPreserved", "places":
-// [{"place", "count"}, ...]}; path
+// [{"place", "count"}, ...], "unreadPartsLeftOut" (when not 0)}; path
 // bytes that are not UTF-8 appear as U+FFFD.
 Json to_json(const FileCleanResult& result);
 

@@ -3,6 +3,9 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
+#include <variant>
 
 namespace quillet {
 namespace {
@@ -20,6 +23,47 @@ std::string error_text(int code) {
 struct FileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
+
+constexpr std::string_view DAMAGED = "this package is damaged: ";
+
+// A name that would leave the folder a package is unpacked into, or that
+// readers split differently ("a\\b" is one name to some, a folder to others).
+bool unsafe_name(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      (name.size() >= 2 && name[1] == ':')) {
+    return true;
+  }
+  std::size_t at = 0;
+  while (at <= name.size()) {
+    const std::size_t slash = std::min(name.find('/', at), name.size());
+    if (name.substr(at, slash - at) == "..") return true;
+    at = slash + 1;
+  }
+  return false;
+}
+
+// Refuses an archive whose entries readers would not all take alike: an
+// unsafe name, or a local header that disagrees with the central directory
+// (a reader that walks the local headers would find other names or bytes
+// than one that follows the directory). `strict` is the same source opened
+// again with libzip's consistency checks.
+core::Result<std::monostate> check_entries(zip_t* archive, const std::function<zip_t*()>& strict) {
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  std::set<std::string> names;
+  for (zip_int64_t index = 0; index < count; ++index) {
+    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+    if (name == nullptr) return make_error(std::string(DAMAGED) + "an entry has no name");
+    if (unsafe_name(name)) return make_error(std::string(DAMAGED) + "the entry \"" + name + "\" has an unsafe name");
+    // Readers take one or the other of two entries of one name.
+    if (!names.insert(name).second) return make_error(std::string(DAMAGED) + "the entry \"" + name + "\" appears twice");
+  }
+  zip_t* checked = strict();
+  if (checked == nullptr) {
+    return make_error(std::string(DAMAGED) + "an entry's local header disagrees with the central directory");
+  }
+  zip_discard(checked);
+  return std::monostate{};
+}
 
 }  // namespace
 
@@ -55,6 +99,14 @@ core::Result<ZipArchive> ZipArchive::open_bytes(std::string bytes, std::uint64_t
   }
   zip_error_fini(&error);
   ZipArchive opened(std::move(owned), std::unique_ptr<zip, Closer>(archive));
+  auto checked = check_entries(archive, [&opened]() -> zip_t* {
+    zip_source_t* again = zip_source_buffer_create(opened.bytes_->data(), opened.bytes_->size(), 0, nullptr);
+    if (again == nullptr) return nullptr;
+    zip_t* strict = zip_open_from_source(again, ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
+    if (strict == nullptr) zip_source_free(again);
+    return strict;
+  });
+  if (!checked.ok()) return make_error(checked.error());
   opened.max_total_bytes_ = max_total_bytes;
   return opened;
 }
@@ -67,7 +119,13 @@ core::Result<ZipArchive> ZipArchive::open_file(const std::filesystem::path& path
   int code = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (archive == nullptr) return make_error(error_text(code));
-  return ZipArchive(nullptr, std::unique_ptr<zip, Closer>(archive));
+  ZipArchive opened(nullptr, std::unique_ptr<zip, Closer>(archive));
+  auto checked = check_entries(archive, [&path]() -> zip_t* {
+    int ignored = 0;
+    return zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &ignored);
+  });
+  if (!checked.ok()) return make_error(checked.error());
+  return opened;
 }
 
 std::size_t ZipArchive::entry_count() const {
@@ -140,6 +198,21 @@ core::Result<std::string> ZipArchive::read(std::size_t index, std::uint64_t max_
     if (content.size() > budget) return over_budget();
   }
   unpacked_ += content.size();
+  return content;
+}
+
+core::Result<std::string> ZipArchive::read_start(std::size_t index, std::size_t count) const {
+  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_.get(), index, 0));
+  if (!file) return make_error(zip_strerror(archive_.get()));
+  std::string content(count, '\0');
+  std::size_t have = 0;
+  while (have < count) {
+    const zip_int64_t got = zip_fread(file.get(), content.data() + have, count - have);
+    if (got < 0) return make_error(zip_file_strerror(file.get()));
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  content.resize(have);
   return content;
 }
 

@@ -5,7 +5,14 @@
 // faithful copy needs: the raw name bytes, the compression method and the
 // Unix permission bits when the archive records them.
 //
-// Messages are libzip's own ("Not a zip archive", "Zip archive
+// An archive whose entries readers would not all take alike is refused at
+// opening ("this package is damaged: ..."): an entry named to leave its
+// folder ("../x", "/x", "a\\b"), or a local header that disagrees with its
+// central directory entry (another name, sizes or method), which would
+// let a reader that walks the local headers find other parts than the
+// cleaner read.
+//
+// Other messages are libzip's own ("Not a zip archive", "Zip archive
 // inconsistent"); callers put their prefix in front. An archive object may
 // be moved but not shared between threads.
 #pragma once
@@ -63,6 +70,9 @@ class ZipArchive {
   core::Result<std::string> read(std::size_t index, std::uint64_t max_bytes = MAX_ENTRY_BYTES) const;
   // The same by name; a missing entry reads "no entry <name>".
   core::Result<std::string> read(std::string_view name) const;
+  // Up to the first `count` bytes of an entry (its magic number), outside
+  // the archive's budget.
+  core::Result<std::string> read_start(std::size_t index, std::size_t count) const;
 
  private:
   struct Closer {

@@ -17,6 +17,8 @@ inline constexpr std::uint64_t MAX_RANGE_CELLS = std::uint64_t{1} << 25;
 // How every range refused for its size begins. Such a sheet may well hold
 // text, so it is never left out quietly: the workbook's text refuses it.
 inline constexpr std::string_view OVERSIZED_RANGE = "the sheet's used range is too large";
+// The answer for a sheet without cells of its own (a chart or dialog sheet).
+inline constexpr std::string_view NOT_A_WORKSHEET = "not a worksheet";
 
 // Bounds from `rows` (sorted by row, not overlapping; empty runs are
 // dropped), or an error when the range would exceed MAX_RANGE_CELLS.

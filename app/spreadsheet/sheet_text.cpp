@@ -108,14 +108,17 @@ bool append_range_text(std::string& out, const SheetRange& range, std::size_t ma
 core::Result<std::string> workbook_text(Workbook& workbook, std::size_t max_bytes) {
   std::string out;
   const auto& names = workbook.sheet_names();
+  std::size_t sheets_read = 0;
   for (std::size_t index = 0; index < names.size(); ++index) {
     const auto range = workbook.sheet_range(index);
     if (!range.ok()) {
-      // A sheet that can't be read is left out; one too large to lay out
-      // may hold text, and a copy without it would look clean.
-      if (range.error().starts_with(OVERSIZED_RANGE)) return core::make_error("sheet " + names[index] + ": " + range.error());
-      continue;
+      // Only a sheet without cells is passed over: a sheet that can't be
+      // read, or is too large to lay out, may hold text, and a copy
+      // without it would look clean.
+      if (range.error() == NOT_A_WORKSHEET) continue;
+      return core::make_error("sheet " + names[index] + ": " + range.error());
     }
+    ++sheets_read;
     out += "# ";
     out += names[index];
     out += '\n';
@@ -126,6 +129,8 @@ core::Result<std::string> workbook_text(Workbook& workbook, std::size_t max_byte
     }
     out += '\n';
   }
+  // A file that is a workbook has a sheet: an empty copy would be called clean.
+  if (sheets_read == 0) return core::make_error(std::string(NO_WORKSHEET));
   return out;
 }
 

@@ -19,7 +19,12 @@ namespace quillet {
 // terabytes of text; past this the workbook is refused rather than laid out.
 inline constexpr std::size_t MAX_WORKBOOK_TEXT_BYTES = std::size_t{512} << 20;
 
-// Fails when the text would grow past `max_bytes`.
+// What a workbook in which no worksheet can be found answers.
+inline constexpr std::string_view NO_WORKSHEET = "couldn't find a worksheet in this file";
+
+// Fails when the text would grow past `max_bytes`, when a sheet can't be
+// read (sheets without cells, like charts, are passed over), and with
+// NO_WORKSHEET when no sheet has cells.
 core::Result<std::string> workbook_text(Workbook& workbook, std::size_t max_bytes = MAX_WORKBOOK_TEXT_BYTES);
 
 // Appends the text of one sheet's range (rows only, no header); false,

@@ -115,7 +115,7 @@ class XlsSheetReader {
     BiffRecords records(stream, offset);
     auto first = records.next();
     const auto type = first ? substream_type(*first, globals_.biff5 ? BIFF5_VERSION : BIFF8_VERSION) : std::nullopt;
-    if (!type || (*type != biff8::WORKSHEET && *type != MACRO_SHEET)) return make_error("not a worksheet");
+    if (!type || (*type != biff8::WORKSHEET && *type != MACRO_SHEET)) return make_error(std::string(NOT_A_WORKSHEET));
     int depth = 0;  // charts embedded in the sheet bring their own BOF/EOF
     while (auto record = records.next()) {
       if (record->type == biff8::BOF) {
@@ -291,7 +291,7 @@ core::Result<std::unique_ptr<Workbook>> open_xls(std::string bytes) {
   auto stream = container->read_stream("Workbook");
   if (!stream.ok()) {
     auto book = container->read_stream("Book");
-    if (!book.ok()) return make_error(stream.error());
+    if (!book.ok()) return make_error("couldn't find the workbook in this file (it has no Workbook or Book stream)");
     stream = std::move(book);
   }
   auto globals = read_globals(*stream);

@@ -141,7 +141,7 @@ class XlsbWorkbook final : public Workbook {
 
   core::Result<SheetRange> sheet_range(std::size_t index) override {
     if (index >= sheets_.size()) return make_error("no sheet " + std::to_string(index));
-    if (sheets_[index].part.empty()) return make_error("not a worksheet");
+    if (sheets_[index].part.empty()) return make_error(std::string(NOT_A_WORKSHEET));
     auto part = archive_.read(sheets_[index].part);
     if (!part.ok()) return make_error(part.error());
     return read_sheet(*part, globals_);

@@ -133,7 +133,7 @@ class XlsxWorkbook final : public Workbook {
 
   core::Result<SheetRange> sheet_range(std::size_t index) override {
     if (index >= sheets_.size()) return make_error("no sheet " + std::to_string(index));
-    if (sheets_[index].part.empty()) return make_error("not a worksheet");
+    if (sheets_[index].part.empty()) return make_error(std::string(NOT_A_WORKSHEET));
     auto xml = archive_.read(sheets_[index].part);
     if (!xml.ok()) return make_error(xml.error());
     const SheetContext context{shared_strings_, styles_, date_1904_};

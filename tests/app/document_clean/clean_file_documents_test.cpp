@@ -152,8 +152,10 @@ TEST(CleanFileDocuments, ThePreviewPictureIsBlank) {
     for (auto& entry : testing_documents::package_entries(read_bytes(fixture(c.fixture)))) {
       items.emplace_back(entry.header.name, std::move(entry.content));
     }
-    // The page as a picture: whatever it showed (here only bytes that say so).
+    // The page as a picture: whatever it showed (here only bytes that say so),
+    // in place of the fixture's own.
     const std::string page_picture = "a picture of the first page, showing ann@example.com";
+    std::erase_if(items, [&c](const auto& item) { return item.first == c.thumbnail; });
     items.emplace_back(c.thumbnail, page_picture);
     const auto name = std::filesystem::path(c.fixture).filename();
     write_bytes(dir / name, package(items));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include "app/package/zip_writer.hpp"
@@ -43,8 +45,14 @@ TEST_P(CleanXlsx, CleansEveryPlaceThatHoldsText) {
   for (const auto& place : cleaned->places) total += place.count;
   EXPECT_EQ(total, cleaned->findings_count);
 
-  const auto before = package_entries(read_bytes(source));
+  auto before = package_entries(read_bytes(source));
   const auto after = package_entries(cleaned->bytes);
+  // The XLSM's project is no macro project its reader can follow (bytes
+  // that only stand for one): it is left out, counted, not copied unread.
+  const auto project = std::find_if(before.begin(), before.end(),
+                                    [](const auto& entry) { return entry.header.name == "xl/vbaProject.bin"; });
+  EXPECT_EQ(cleaned->unread_parts_left_out, project != before.end() ? 1u : 0u);
+  if (project != before.end()) before.erase(project);
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) {
     const auto& name = before[i].header.name;
@@ -80,13 +88,15 @@ INSTANTIATE_TEST_SUITE_P(Workbooks, CleanXlsx, testing::Values("people.xlsx", "m
                            return quillet::testing_names::readable(test.index, test.param);
                          });
 
-TEST(CleanXlsxMacros, MacroProjectComesOutByteIdentical) {
+// A project the reader can't follow is not copied unread (a project it
+// follows and finds nothing in comes out byte for byte: vba_project_test).
+TEST(CleanXlsxMacros, AProjectTheReaderCannotFollowIsLeftOut) {
   const auto source = fixture("xlsx/macros.xlsm");
   auto cleaned = clean(source);
   ASSERT_TRUE(cleaned.ok()) << cleaned.error();
-  const std::string project = entry_content(package_entries(read_bytes(source)), "xl/vbaProject.bin");
-  ASSERT_EQ(project.size(), 2048u);
-  EXPECT_EQ(entry_content(package_entries(cleaned->bytes), "xl/vbaProject.bin"), project);
+  ASSERT_EQ(entry_content(package_entries(read_bytes(source)), "xl/vbaProject.bin").size(), 2048u);
+  EXPECT_EQ(entry_content(package_entries(cleaned->bytes), "xl/vbaProject.bin"), "<missing xl/vbaProject.bin>");
+  EXPECT_EQ(cleaned->unread_parts_left_out, 1u);
 }
 
 std::string package(const std::vector<std::pair<std::string, std::string>>& items) {
@@ -96,16 +106,20 @@ std::string package(const std::vector<std::pair<std::string, std::string>>& item
   return bytes.ok() ? *bytes : std::string();
 }
 
+// Names compare byte for byte: an XML part under another name is copied as
+// it is (the copy's check reads it), a part that no reader takes for XML
+// is left out.
 TEST(CleanXlsxInput, WhichEntriesAreRewritten) {
   struct Case {
     std::string name;
     bool rewritten;
+    bool left_out = false;
   };
   const std::vector<Case> cases = {
       {"xl/sharedStrings.xml", true},          {"xl/worksheets/sheet1.xml", true},
       {"xl/worksheets/deep/er/sheet.xml", true}, {"xl/worksheets/_rels/sheet1.xml.rels", false},
-      {"xl/Worksheets/sheet1.xml", false},     {"xl/worksheets/sheet1.XML", false},
-      {"xl/comments1.xml", true},              {"xl/sharedStrings.xml.bak", false},
+      {"xl/Worksheets/sheet1.xml", false},     {"xl/worksheets/sheet1.XML", false, true},
+      {"xl/comments1.xml", true},              {"xl/sharedStrings.xml.bak", false, true},
   };
   TempDir dir;
   const std::string part = "<x><t>ann@example.com</t></x>";
@@ -116,7 +130,8 @@ TEST(CleanXlsxInput, WhichEntriesAreRewritten) {
     auto cleaned = clean(path);
     ASSERT_TRUE(cleaned.ok()) << cleaned.error();
     EXPECT_EQ(entry_content(package_entries(cleaned->bytes), c.name),
-              c.rewritten ? "<x><t>[Masked_Email_1]</t></x>" : part);
+              c.left_out ? "<missing " + c.name + ">" : c.rewritten ? "<x><t>[Masked_Email_1]</t></x>" : part);
+    EXPECT_EQ(cleaned->unread_parts_left_out, c.left_out ? 1u : 0u);
   }
 }
 

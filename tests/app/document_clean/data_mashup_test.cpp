@@ -94,15 +94,26 @@ TEST(DataMashup, QueryFormulasAreCleanedAndTheStreamPutBackTogether) {
   EXPECT_TRUE(after->empty());
 }
 
-// Items that are no query stream this reader follows are custom XML as before.
-TEST(DataMashup, OtherItemsAreNoQueries) {
-  for (const std::string& item :
-       {std::string("<root><owner>x</owner></root>"),
-        std::string("<DataMashup xmlns=\"http://schemas.microsoft.com/DataMashup\">not base64!</DataMashup>"),
-        "<DataMashup xmlns=\"http://schemas.microsoft.com/DataMashup\">" + encode_base64("\x01\0\0\0") + "</DataMashup>",
-        "<DataMashup xmlns=\"http://schemas.microsoft.com/DataMashup\">" +
-            encode_base64(Data().u32(0).u32(1000).bytes) + "</DataMashup>"}) {
-    EXPECT_FALSE(data_mashup_texts(item).has_value()) << item;
+// An item that is no query stream is custom XML as before; a query stream
+// this reader can't follow is an error, never plain XML that would be copied
+// with its formulas unread.
+TEST(DataMashup, StreamsThatCannotBeFollowedAreErrors) {
+  EXPECT_EQ(data_mashup_texts("<root><owner>x</owner></root>").value(), std::nullopt);
+  const std::string open = "<DataMashup xmlns=\"http://schemas.microsoft.com/DataMashup\">";
+  const std::pair<std::string, std::string> cases[] = {
+      {open + "not base64!</DataMashup>", "its queries are not base64"},
+      {open + "</DataMashup>", "its queries are empty"},
+      {open + encode_base64("\x01\0\0\0") + "</DataMashup>", "its queries are of a version quillet can't read"},
+      {open + encode_base64(Data().u32(0).u32(1000).bytes) + "</DataMashup>", "its queries' lengths don't add up"},
+      {open + encode_base64(Data().u32(0).u32(0).u32(0).u32(0).u32(0).raw("more").bytes) + "</DataMashup>",
+       "its queries' lengths don't add up"},
+      {open + encode_base64(Data().u32(0).u32(3).raw("abc").u32(0).u32(0).u32(0).bytes) + "</DataMashup>",
+       "its queries' package: Not a zip archive"},
+  };
+  for (const auto& [item, error] : cases) {
+    const auto texts = data_mashup_texts(item);
+    ASSERT_FALSE(texts.ok()) << item;
+    EXPECT_EQ(texts.error(), error) << item;
   }
 }
 

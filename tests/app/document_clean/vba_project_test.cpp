@@ -9,27 +9,13 @@
 #include "tests/support/biff_builder.hpp"
 #include "tests/support/compound_file_builder.hpp"
 #include "tests/support/test_files.hpp"
+#include "tests/support/vba_project_builder.hpp"
 
 namespace quillet {
 namespace {
 
 using testing_files::Data;
-
-// A container of the VBA scheme holding `text` as literals only (the
-// scheme allows it), in chunks of 3,584 bytes.
-std::string literal_container(std::string_view text) {
-  std::string out = "\x01";
-  for (std::size_t start = 0; start < text.size(); start += 3584) {
-    const std::string_view piece = text.substr(start, 3584);
-    std::string chunk;
-    for (std::size_t i = 0; i < piece.size(); i += 8) {
-      chunk += '\0';
-      chunk += piece.substr(i, 8);
-    }
-    out += Data().u16(static_cast<std::uint16_t>(0xB000 | (chunk.size() - 1))).bytes + chunk;
-  }
-  return out;
-}
+using testing_files::literal_container;
 
 TEST(VbaProject, DecompressesLiteralsCopiesAndRawChunks) {
   // "abc", then a copy of 6 bytes from 3 back.
@@ -56,27 +42,34 @@ TEST(VbaProject, DecompressesLiteralsCopiesAndRawChunks) {
   for (std::size_t size = 0; size < whole.size(); ++size) (void)decompress_vba(whole.substr(0, size));
 }
 
-// A project with one module whose source follows `cache` bytes of compiled
-// code (`declared_cache` as its module list says). Its streams are made longer than 4,096 bytes (a long description,
-// a long cache) so that the test file keeps them out of its mini stream
-// without padding them.
 std::string project(const std::string& source, std::size_t cache = 4096, std::size_t declared_cache = 4096) {
-  std::string dir;
-  dir += Data().u16(0x0009).u32(4).u32(1).u16(2).bytes;  // the version: 6 bytes after its size
-  const std::string description(4200, 'd');
-  dir += Data().u16(0x0005).u32(4200).raw(description).bytes;
-  dir += Data().u16(0x0019).u32(7).raw("Module1").bytes;
-  dir += Data().u16(0x001A).u32(7).raw("Module1").bytes;
-  dir += Data().u16(0x0032).u32(14).raw(std::string_view("M\0o\0d\0u\0l\0e\0" "1\0", 14)).bytes;
-  dir += Data().u16(0x0031).u32(4).u32(static_cast<std::uint32_t>(declared_cache)).bytes;
-  dir += Data().u16(0x002B).u32(0).bytes;
-  dir += Data().u16(0x0010).u32(0).bytes;
-  return testing_files::compound_file_of(
-      {{"dir", literal_container(dir)}, {"Module1", std::string(cache, '\x07') + literal_container(source)}});
+  return testing_files::vba_project(source, cache, declared_cache);
 }
 
 const std::string SECRET_MACRO =
     "Sub Connect()\r\n  conn = \"Provider=SQLOLEDB;Server=db;User ID=sa;Password=Sup3rS3cret!\"\r\nEnd Sub\r\n";
+
+// Six bytes unpack to 4,096: every container stops at its budget, and all
+// of one project's containers share one.
+TEST(VbaProject, DecompressionStopsAtItsBudget) {
+  EXPECT_EQ(decompress_vba(testing_files::bomb_container(2)).value(), std::string(8192, 'a'));
+  const auto refused = decompress_vba(testing_files::bomb_container(300), std::size_t{1} << 20);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), VBA_TOO_LARGE);
+
+  // Modules that each stay within the budget but together pass it.
+  std::string dir = testing_files::dir_start();
+  std::vector<std::pair<std::string, std::string>> streams;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "Module" + std::to_string(i);
+    dir += testing_files::dir_module(name, 0);
+    streams.emplace_back(name, testing_files::bomb_container(2000));  // 8 MiB each
+  }
+  streams.insert(streams.begin(), {"dir", literal_container(dir + testing_files::dir_end())});
+  const auto together = vba_project_texts(testing_files::compound_file_of(streams));
+  ASSERT_FALSE(together.ok());
+  EXPECT_EQ(together.error(), VBA_TOO_LARGE);
+}
 
 TEST(VbaProject, ReadsEveryModulesSource) {
   auto sources = vba_module_sources(project(SECRET_MACRO));

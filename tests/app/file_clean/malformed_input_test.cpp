@@ -494,7 +494,8 @@ std::vector<Case> cases() {
          const std::string sheet = archive.ok() ? archive->read("xl/worksheets/sheet1.bin").value() : "";
          return with_entry(book, "xl/worksheets/sheet1.bin", sheet.substr(0, sheet.size() - 7));
        },
-       copies("NUMBERS.clean.txt", false, 0, "# Hidden\nhidden\n\n")},
+       // A sheet that can't be read may hold text: no copy without it.
+       fails("file error: couldn't open spreadsheet: sheet Numbers: damaged worksheet part")},
 
       // --- PDF: what the redactor can't rewrite falls back to its text.
       {"EmptyPdf", "empty.pdf", literal(""),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 
 #include "app/spreadsheet/sheet_range.hpp"
@@ -96,25 +97,47 @@ TEST(SheetText, LastValueAtAPositionWins) {
   EXPECT_EQ(cell_at(*range, 0, 1), Cell());
 }
 
+// Sheets named with what each answers: "v" a cell, "" no cells, any other
+// text an error.
 class ListedWorkbook final : public Workbook {
  public:
+  ListedWorkbook(std::vector<std::string> names, std::vector<std::string> answers)
+      : names_(std::move(names)), answers_(std::move(answers)) {}
   const std::vector<std::string>& sheet_names() const override { return names_; }
   core::Result<SheetRange> sheet_range(std::size_t index) override {
-    if (index == 1) return core::make_error("damaged");
+    const std::string& answer = answers_[index];
     std::vector<RowRun> rows;
-    if (index == 0) rows.push_back(RowRun{0, 1, {CellRun{0, 1, std::string("v")}}});
+    if (answer == "v") rows.push_back(RowRun{0, 1, {CellRun{0, 1, std::string("v")}}});
+    if (!answer.empty() && answer != "v") return core::make_error(answer);
     return make_range(std::move(rows));
   }
 
  private:
-  std::vector<std::string> names_{"One", "Broken", "Empty"};
+  std::vector<std::string> names_;
+  std::vector<std::string> answers_;
 };
 
-TEST(SheetText, UnreadableSheetsLeaveNoTrace) {
-  ListedWorkbook workbook;
-  auto text = workbook_text(workbook);
-  ASSERT_TRUE(text.ok());
+// Only sheets without cells (charts) are passed over: a sheet that can't be
+// read may hold text, and a workbook without any worksheet gives no text
+// that could be called clean.
+TEST(SheetText, ChartsArePassedOverAndUnreadableSheetsRefused) {
+  ListedWorkbook with_chart({"One", "Chart", "Empty"}, {"v", std::string(NOT_A_WORKSHEET), ""});
+  auto text = workbook_text(with_chart);
+  ASSERT_TRUE(text.ok()) << text.error();
   EXPECT_EQ(*text, "# One\nv\n\n# Empty\n\n");
+
+  ListedWorkbook broken({"One", "Broken"}, {"v", "damaged cell record"});
+  auto refused = workbook_text(broken);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "sheet Broken: damaged cell record");
+
+  ListedWorkbook charts_only({"Chart"}, {std::string(NOT_A_WORKSHEET)});
+  ListedWorkbook no_sheets({}, {});
+  for (Workbook* workbook : std::initializer_list<Workbook*>{&charts_only, &no_sheets}) {
+    auto nothing = workbook_text(*workbook);
+    ASSERT_FALSE(nothing.ok());
+    EXPECT_EQ(nothing.error(), NO_WORKSHEET);
+  }
 }
 
 // A sheet refused for its size may hold text: leaving it out would give a
