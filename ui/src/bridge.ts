@@ -91,6 +91,8 @@ export interface Commands {
       formatPreserved: boolean;
       /** Where the findings were, in document order. */
       places?: { place: string; count: number }[];
+      /** Parts of the package no reader understands, left out of the copy; absent when none. */
+      unreadPartsLeftOut?: number;
     };
   };
   test_pattern: {

@@ -49,6 +49,15 @@ describe("pluralised statuses", () => {
   ])("file status for %i findings, format kept: %s", (findingsCount, formatPreserved, expected) => {
     expect(fileCleaned({ findingsCount, formatPreserved })).toBe(expected);
   });
+
+  it("says how many unreadable parts were left out, and counts with the locale's grouping", () => {
+    expect(fileCleaned({ findingsCount: 2, formatPreserved: true, unreadPartsLeftOut: 1 })).toBe(
+      "2 leaks cleaned; 1 part we couldn't read was left out. Wrote a cleaned copy in the original format:",
+    );
+    expect(fileCleaned({ findingsCount: 100000, formatPreserved: true, unreadPartsLeftOut: 3 })).toBe(
+      `${(100000).toLocaleString()} leaks cleaned; 3 parts we couldn't read were left out. Wrote a cleaned copy in the original format:`,
+    );
+  });
 });
 
 describe("update strip", () => {

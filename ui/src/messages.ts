@@ -31,12 +31,22 @@ export function clipboardFailed(error: string): string {
   return clipboardAdvice(error);
 }
 
-export function fileCleaned(result: Pick<FileCleanResult, "findingsCount" | "formatPreserved" | "places">): string {
+export function fileCleaned(
+  result: Pick<FileCleanResult, "findingsCount" | "formatPreserved" | "places" | "unreadPartsLeftOut">,
+): string {
   const outcome = result.formatPreserved
     ? ". Wrote a cleaned copy in the original format:"
     : ". This format can't be rewritten in place, so the text was extracted to a plain .txt instead:";
   const where = placeSummary(result.places ?? []);
-  return `${leaks(result.findingsCount)} cleaned${where ? `: ${where}` : ""}${outcome}`;
+  return `${leaks(result.findingsCount)} cleaned${where ? `: ${where}` : ""}${leftOut(result.unreadPartsLeftOut ?? 0)}${outcome}`;
+}
+
+// Parts no reader understands are left out rather than passed on unread.
+function leftOut(parts: number): string {
+  if (parts === 0) return "";
+  return parts === 1
+    ? "; 1 part we couldn't read was left out"
+    : `; ${parts.toLocaleString()} parts we couldn't read were left out`;
 }
 
 export function fileFailed(error: string): string {
