@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ascii_chars.hpp"
+
 namespace quillet::core {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using ascii::is_digit;
 
 // One issuer range: every number whose leading digits lie in [low, high]
 // (both of the same length) and whose length is in `lengths`.
@@ -118,3 +120,4 @@ bool card_brand_issues(std::string_view digits) {
 }
 
 }  // namespace quillet::core
+

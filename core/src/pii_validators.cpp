@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "ascii_chars.hpp"
 #include "phone.hpp"
 
 namespace quillet::core {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_letter(char c) { return is_upper(c) || is_lower(c); }
-bool is_alnum(char c) { return is_digit(c) || is_letter(c); }
-char lower(char c) { return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+using ascii::is_digit;
+using ascii::is_upper;
+using ascii::is_lower;
+using ascii::is_letter;
+using ascii::is_alnum;
+using ascii::lower;
 
 std::string_view span_of(std::string_view text, std::size_t start, std::size_t end) {
   return text.substr(start, end - start);

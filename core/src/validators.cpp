@@ -7,17 +7,18 @@
 #include <initializer_list>
 #include <string>
 
+#include "ascii_chars.hpp"
 
 namespace quillet::core {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_letter(char c) { return is_upper(c) || is_lower(c); }
-bool is_alnum(char c) { return is_digit(c) || is_letter(c); }
-bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char lower(char c) { return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+using ascii::is_digit;
+using ascii::is_upper;
+using ascii::is_lower;
+using ascii::is_letter;
+using ascii::is_alnum;
+using ascii::is_hex;
+using ascii::lower;
 
 bool contains_folded(std::string_view text, std::string_view word) {
   if (word.size() > text.size()) return false;
@@ -389,3 +390,4 @@ bool check_credential_value(std::string_view text, std::size_t start, std::size_
 }
 
 }  // namespace quillet::core
+
