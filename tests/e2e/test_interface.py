@@ -357,13 +357,14 @@ class EscapeTests(InterfaceCase):
     def test_escape_in_a_field_leaves_the_field_before_it_hides_the_window(self):
         [window] = find_windows(TITLE, visible_only=True)
         self.driver.click(self.driver.find(".raw-prompt"))
-        self.driver.send_keys(self.driver.find(".raw-prompt"), "half a sentence")
+        self.driver.send_keys(self.driver.find(".raw-prompt"), " half a sentence")
+        typed = self.driver.execute("return document.querySelector('.raw-prompt').value")
         subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True)
         press_keys("Escape")
         wait_for(lambda: self.driver.execute("return document.activeElement === document.body"),
                  what="Escape to leave the field")
         self.assertTrue(is_viewable(window), "Escape in a field hid the window")
-        self.assertEqual(self.driver.execute("return document.querySelector('.raw-prompt').value"), "half a sentence")
+        self.assertEqual(self.driver.execute("return document.querySelector('.raw-prompt').value"), typed)
         press_keys("Escape")
         wait_for(lambda: not is_viewable(window), what="a second Escape to hide the window")
         tray.click("Open quillet")
@@ -527,13 +528,15 @@ class StripTests(InterfaceCase):
         subprocess.run([sys.executable, MAKE_MANY_PAGE_PDF, source, str(pages)], check=True)
         self.press("Clean a File…")
         self.choose_in_dialog(source)
-        grouped = f"{pages:,}"  # the page's locale groups thousands
-        progress = re.compile(rf"Cleaning long\.pdf… ([\d,]+) of {grouped} pages done( — about \d+ (s|min) left)?")
+        # Counts are written as the page's locale writes them: grouped or not.
+        group = "[,.\u00a0\u202f ]?"
+        progress = re.compile(rf"Cleaning long\.pdf… (\d+(?:{group}\d{{3}})*) of 20{group}000 pages done"
+                              rf"( — about \d+ (s|min) left)?")
 
         def counted(at_least):
             page = self.snapshot()
             found = progress.fullmatch(page["fileStatus"] or "")
-            return page if found and int(found.group(1).replace(",", "")) >= at_least else None
+            return page if found and int(re.sub(r"\D", "", found.group(1))) >= at_least else None
         page = wait_for(lambda: counted(1), timeout=60, what="pages counted in the file strip")
         # A determinate bar beside the words.
         bar = self.driver.execute("const b = document.querySelector('.file-progress'); return b && [b.value, b.max]")
@@ -856,7 +859,7 @@ class LookTests(InterfaceCase):
                    "Staging box: 10.20.30.40, card 4111 1111 1111 1111.")
         # A status in the update strip, so the strips are seen with one.
         self.press("Check for Updates")
-        wait_for(lambda: self.snapshot()["updateStatus"].startswith("Couldn't"), timeout=60)
+        wait_for(lambda: f"(couldn't reach {UPDATE_HOST}: " in self.snapshot()["updateStatus"], timeout=60)
         for width, height in [(720, 560), (1200, 860), (1920, 1080)]:
             self.driver.set_window_size(width, height)
             wait_for(lambda: self.driver.execute("return [innerWidth, innerHeight]") == [width, height],

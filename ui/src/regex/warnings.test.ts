@@ -23,6 +23,9 @@ describe("patternWarnings", () => {
     ["key=.+", false, [WIDE_MATCH_WARNING]],
     ["a\\.+b", false, []],
     ["[.]+", false, []],
+    ["(?<user>[\\w.+]+)@([\\w-]+\\.)+", false, [BACKTRACKING_WARNING]],
+    ["[^].]+x.+", false, [WIDE_MATCH_WARNING]],
+    ["a\\\\.+", false, [WIDE_MATCH_WARNING]],
   ])("warns about %j", (pattern, matchesEmpty, expected) => {
     expect(patternWarnings(pattern, null, matchesEmpty)).toEqual(expected);
   });

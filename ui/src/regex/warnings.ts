@@ -16,8 +16,30 @@ export const WIDE_MATCH_WARNING =
 
 const LOOKAROUND = /\(\?(?:=|!|<=|<!)/;
 const BACKREFERENCE = /\\[1-9]/;
-// An unescaped dot outside a class, repeated without bound.
-const WIDE = /(?:^|[^\\])\.[*+]/;
+/** An unescaped dot outside a character class, repeated without bound (.* or .+). */
+export function takesWholeLines(pattern: string): boolean {
+  let inClass = false;
+  for (let at = 0; at < pattern.length; at += 1) {
+    const c = pattern[at];
+    if (c === "\\") {
+      at += 1;
+      continue;
+    }
+    if (inClass) {
+      if (c === "]") inClass = false;
+      continue;
+    }
+    if (c === "[") {
+      inClass = true;
+      // A ] first in the class is a member, not its end.
+      if (pattern[at + 1] === "^") at += 1;
+      if (pattern[at + 1] === "]") at += 1;
+      continue;
+    }
+    if (c === "." && (pattern[at + 1] === "*" || pattern[at + 1] === "+")) return true;
+  }
+  return false;
+}
 
 /** The engine's refusal in plain words, with its own text kept as the detail. */
 export interface PlainError {
@@ -36,7 +58,7 @@ export function patternWarnings(pattern: string, compileError: string | null = n
   if (compileError !== null) return [];
   const warnings: string[] = [];
   if (matchesEmpty) warnings.push(EMPTY_MATCH_WARNING);
-  if (WIDE.test(pattern)) warnings.push(WIDE_MATCH_WARNING);
+  if (takesWholeLines(pattern)) warnings.push(WIDE_MATCH_WARNING);
   if (/\([^()]*[+*][^()]*\)[+*]/.test(pattern)) warnings.push(BACKTRACKING_WARNING);
   return warnings;
 }
