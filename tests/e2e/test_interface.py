@@ -14,7 +14,6 @@ import unittest
 
 from app_process import TITLE
 from desktop import Notifications, find_windows, get_clipboard, is_viewable, press_keys, set_clipboard, wait_for
-import tray
 from test_app import token
 from webdriver import WebDriver
 
@@ -354,7 +353,7 @@ class StorageAndThemeTests(InterfaceCase):
 
 
 class EscapeTests(InterfaceCase):
-    def test_escape_in_a_field_leaves_the_field_before_it_hides_the_window(self):
+    def test_escape_in_a_field_leaves_the_field_and_the_window_stays(self):
         [window] = find_windows(TITLE, visible_only=True)
         self.driver.click(self.driver.find(".raw-prompt"))
         self.driver.send_keys(self.driver.find(".raw-prompt"), " half a sentence")
@@ -365,10 +364,7 @@ class EscapeTests(InterfaceCase):
                  what="Escape to leave the field")
         self.assertTrue(is_viewable(window), "Escape in a field hid the window")
         self.assertEqual(self.driver.execute("return document.querySelector('.raw-prompt').value"), typed)
-        press_keys("Escape")
-        wait_for(lambda: not is_viewable(window), what="a second Escape to hide the window")
-        tray.click("Open quillet")
-        wait_for(lambda: is_viewable(window), what="the window to come back")
+        # Outside a field Escape hides the window: test_app.KeyTests, on the shipped program.
 
 
 class NavigationAndHelpTests(InterfaceCase):

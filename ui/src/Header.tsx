@@ -55,7 +55,9 @@ export function Header({ view, onView, score, sensitivity, theme, onToggleTheme 
             data-badge={shown ? "score" : undefined}
             title={`Measured at sensitivity ${sensitivity}: only what this level looks for is counted`}
           >
-            <span class="badge-label">Leak Score · {sensitivityLevel(sensitivity)}</span>
+            <span class="badge-label">
+              Leak Score<span class="badge-level"> · {sensitivityLevel(sensitivity)}</span>
+            </span>
             <span class="badge-value">{score}</span>
           </div>
           <div class={`badge tone-${band.tone}`} data-badge={shown ? "risk" : undefined}>
