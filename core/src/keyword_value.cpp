@@ -10,13 +10,7 @@
 namespace quillet::core {
 namespace {
 
-using ascii::is_digit;
-using ascii::is_upper;
-using ascii::is_lower;
-using ascii::is_letter;
-using ascii::is_alnum;
-using ascii::is_hex;
-using ascii::lower;
+using namespace ascii;
 
 // The value folded to lower case without separators: "Change-Me" -> "changeme".
 std::string folded_letters(std::string_view value) {

@@ -14,12 +14,7 @@
 namespace quillet::core {
 namespace {
 
-using ascii::is_digit;
-using ascii::is_upper;
-using ascii::is_lower;
-using ascii::is_letter;
-using ascii::is_alnum;
-using ascii::lower;
+using namespace ascii;
 
 std::string_view span_of(std::string_view text, std::size_t start, std::size_t end) {
   return text.substr(start, end - start);

@@ -12,13 +12,7 @@
 namespace quillet::core {
 namespace {
 
-using ascii::is_digit;
-using ascii::is_upper;
-using ascii::is_lower;
-using ascii::is_letter;
-using ascii::is_alnum;
-using ascii::is_hex;
-using ascii::lower;
+using namespace ascii;
 
 bool contains_folded(std::string_view text, std::string_view word) {
   if (word.size() > text.size()) return false;
