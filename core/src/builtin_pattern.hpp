@@ -51,5 +51,6 @@ extern const BuiltinPattern CI_ENCRYPTED_SECRET_RE;
 extern const BuiltinPattern BUNDLER_CREDENTIAL_RE;
 extern const BuiltinPattern LABELLED_PHONE_RE;
 extern const BuiltinPattern LABELLED_SSN_RE;
+extern const BuiltinPattern LABELLED_CARD_RE;
 
 }  // namespace quillet::core

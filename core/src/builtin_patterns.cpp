@@ -161,12 +161,19 @@ const BuiltinPattern IBAN_RE{
     R"(|(?:-[A-Z0-9]{4}){2,7}(?:-[A-Z0-9]{1,3})?)"
     R"(|(?: ?[A-Z0-9]{4}){2,7}(?: ?[A-Z0-9]{1,3})?)\b)"};
 
-// International numbers with "+", national numbers with a trunk 0, and an
-// area code in parentheses without one ("(11) 91234-5678").
+// International numbers with "+", national numbers with a trunk 0 or 8
+// ("8 (912) 479-56-17"), an area code in parentheses without one
+// ("(11) 91234-5678"), national numbers of regions that write none
+// ("612 91 34 37", "601 421 918", "9374 9558") and mobile numbers written
+// in one run ("13996375766"); the validator decides which region's form
+// each one is.
 const BuiltinPattern INTL_PHONE_RE{
     R"(\+[1-9][0-9]{0,2}(?:[ .-]?\(?[0-9]{1,5}\)?){1,6}\b)"
     R"(|\(?\b0[0-9]{1,4}\)?(?:[ .-]?[0-9]{2,4}){2,5}\b)"
-    R"(|\(\b[1-9][0-9]{1,2}\) ?[0-9]{4,5}[ -]?[0-9]{4}\b)"};
+    R"(|\(\b[1-9][0-9]{1,2}\) ?[0-9]{4,5}[ -]?[0-9]{4}\b)"
+    R"(|\b8 ?\([0-9]{3,5}\) ?[0-9]{1,3}(?:-[0-9]{2}){2}\b)"
+    R"(|\b[1-9][0-9]{1,3}(?:[ -][0-9]{2,4}){1,4}\b)"
+    R"(|\b1[3-9][0-9]{9}\b)"};
 
 // scheme://user:password@host: the password.
 const BuiltinPattern URL_CREDENTIAL_RE{

@@ -32,7 +32,7 @@ const Detector DETECTORS[DETECTOR_COUNT] = {
      check_not_placeholder, API_KEY_RE, T::API_KEY, L::Low, C::High},
     {"Phone Number",
      "Matches common US phone formatting, but can collide with other digit groups.", 12, 0,
-     nullptr, PHONE_RE, T::PHONE, L::Medium, C::Medium},
+     check_north_american_phone, PHONE_RE, T::PHONE, L::Medium, C::Medium},
     {"SSN", "Matches SSN formatting (hyphens, full stops or spaces) with a valid area, group and serial.", 45, 0,
      check_ssn, SSN_RE, T::SSN, L::Medium, C::Medium},
     {"JWT", "Three base64url segments separated by dots \u2014 near-zero false-positive rate.", 40,
@@ -84,6 +84,8 @@ const Detector DETECTORS[DETECTOR_COUNT] = {
      check_labelled_phone, LABELLED_PHONE_RE, T::PHONE, L::Medium, C::High},
     {"Labelled SSN", "Nine digits after SSN or social security, with a valid area, group and serial.", 45, 1,
      check_ssn, LABELLED_SSN_RE, T::SSN, L::Medium, C::Medium},
+    {"Labelled Card Number", "Twelve to nineteen digits after card, CC or Kreditkarte, of a brand's range and length, Luhn checked.",
+     40, 1, check_labelled_card, LABELLED_CARD_RE, T::CREDIT_CARD, L::Medium, C::High},
 };
 
 }  // namespace quillet::core

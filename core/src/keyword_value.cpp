@@ -90,7 +90,7 @@ bool english_inflection(std::string_view word) {
   std::string w;
   for (char c : word) w += lower(c);
   for (std::string_view suffix : {"ed", "ing", "tion", "sion", "ment", "ness", "able", "ible", "ally", "ies", "ful",
-                                  "less", "ity", "ous", "ive", "ize", "ise", "ions", "ers", "ents"}) {
+                                  "less", "ity", "ous", "ive", "ize", "ise", "ions", "ers", "ents", "ly"}) {
     if (w.size() > suffix.size() + 2 && w.compare(w.size() - suffix.size(), suffix.size(), suffix) == 0) return true;
   }
   return false;
@@ -209,6 +209,19 @@ bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, st
     if (j - i > 3 || (i + 1 < value.size() && value[i + 1] == '(')) return true;
   }
   if (value.find("://") != std::string_view::npos) return true;
+  // A regular expression literal (/^Unexpected), a negation (!er.headers),
+  // a version or an object identifier (1.3.6.1.4.1.11591).
+  if (value.size() > 1 && ((value[0] == '/' && value[1] == '^') || (value[0] == '!' && is_lower(value[1])))) {
+    return true;
+  }
+  if (std::count(value.begin(), value.end(), '.') >= 2 &&
+      std::all_of(value.begin(), value.end(), [](char c) { return is_digit(c) || c == '.'; })) {
+    return true;
+  }
+  // A comparison, not an assignment: token == Punctuation, secret != ''.
+  std::size_t sign = start;
+  while (sign > 0 && (text[sign - 1] == ' ' || text[sign - 1] == '"' || text[sign - 1] == '\'')) --sign;
+  if (sign >= 2 && text[sign - 1] == '=' && (text[sign - 2] == '=' || text[sign - 2] == '!')) return true;
   // A PEM armour line: a whole block is the private-key rows' to find, and
   // a broken one ("-----BEGIN?RSA?PRIVATE?KEY-----") is an example.
   if (value.substr(0, 5) == "-----") return true;
@@ -221,11 +234,28 @@ bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, st
   }
   // A public key's token, a public key.
   if (holds_folded(name_before(text, start), "public")) return true;
-  // A word passed after a quoted keyword: Consumer("key", "secret", "application").
+  // A word or a path passed after a quoted keyword: Consumer("key",
+  // "secret", "application"), "kadmin/passwd", "kadmin/server".
   const bool word = std::all_of(value.begin(), value.end(), is_letter);
+  const bool path_or_word = std::all_of(value.begin(), value.end(), [](char c) {
+    return is_letter(c) || c == '/' || c == '-' || c == '_';
+  });
   std::size_t k = start;
   while (k > 0 && (text[k - 1] == '"' || text[k - 1] == '\'' || text[k - 1] == ' ')) --k;
-  if (word && k > 0 && text[k - 1] == ',') return true;
+  if (path_or_word && k > 0 && text[k - 1] == ',') return true;
+  // A name in an expression: PseudoToken = Whitespace + group(...).
+  std::size_t after = end;
+  while (after < text.size() && text[after] == ' ') ++after;
+  if (word && after > end && after < text.size() && (text[after] == '+' || text[after] == '|' || text[after] == '&')) {
+    return true;
+  }
+  // The text of an element after a keyword in its markup: a heading
+  // <h4 id="generating-tokens">Generating tokens</h4>, C<git credential> sub-command.
+  if (start > 0 && (text[start - 1] == '>' || (start > 1 && text[start - 1] == ' ' && text[start - 2] == '>')) &&
+      (english_inflection(value) ||
+       std::all_of(value.begin(), value.end(), [](char c) { return is_lower(c) || c == '-'; }))) {
+    return true;
+  }
   // A word on the line after a keyword: prose running on.
   if (word) {
     std::size_t w = start;

@@ -1,5 +1,6 @@
 // Patterns for personal data that a word before it names: a phone number
-// after "tel", "Handy" or "☎", nine bare digits after "SSN". Only the value
+// after "tel", "Handy" or "☎", nine bare digits after "SSN", a card number
+// after "card" or "Kreditkarte". Only the value
 // (group 1) becomes the finding.
 #include "builtin_pattern.hpp"
 
@@ -18,5 +19,13 @@ const BuiltinPattern LABELLED_PHONE_RE{
 // "SSN: 536225174", "social security number 432769815".
 const BuiltinPattern LABELLED_SSN_RE{
     R"re((?i:\b(?:ssn|social security(?: (?:number|no))?)\b)[^0-9\n]{0,6}\b([0-9]{9})\b)re"};
+
+// "CC# 162390397773986", "Kreditkarte 4173 8736 2814 7335 197", "tarjeta
+// 5020655347865": twelve to nineteen digits in any grouping, which only a
+// label tells from an order number when they run together.
+const BuiltinPattern LABELLED_CARD_RE{
+    R"re((?i:\b(?:cc|pan|card|cards|card number|card no|credit card|debit card|kreditkarte|karte|karten)re"
+    R"re(|kartennummer|tarjeta|carte|carte bancaire|cart[aã]o|carta|kaart|kort|kortnummer|kart|karta)\b))re"
+    R"re([^0-9\n]{0,12}\b([0-9](?:[ -]?[0-9]){11,18})\b)re"};
 
 }  // namespace quillet::core

@@ -48,13 +48,19 @@ std::vector<std::size_t> digit_groups(std::string_view text) {
   return groups;
 }
 
-// Every region the library knows, those whose numbers are most often met
-// first: a valid number is then judged after a few parses, not hundreds.
+// The regions whose numbers are most often met.
+const std::vector<std::string>& common_regions() {
+  static const std::vector<std::string> regions = {
+      "GB", "DE", "FR", "IT", "ES", "NL", "BE", "CH", "AT", "SE", "NO", "DK", "FI", "PL", "PT", "IE", "CZ", "TR",
+      "RU", "UA", "JP", "KR", "CN", "HK", "TW", "SG", "IN", "AU", "NZ", "BR", "AR", "MX", "ZA", "US", "CA", "IL"};
+  return regions;
+}
+
+// Every region the library knows, the common ones first: a valid number is
+// then judged after a few parses, not hundreds.
 const std::vector<std::string>& all_regions() {
   static const std::vector<std::string> regions = [] {
-    std::vector<std::string> ordered = {"GB", "DE", "FR", "IT", "ES", "NL", "BE", "CH", "AT", "SE", "NO", "DK",
-                                        "FI", "PL", "PT", "IE", "CZ", "TR", "RU", "UA", "JP", "KR", "CN", "HK",
-                                        "TW", "SG", "IN", "AU", "NZ", "BR", "AR", "MX", "ZA", "US", "CA", "IL"};
+    std::vector<std::string> ordered = common_regions();
     std::set<std::string> set;
     PhoneNumberUtil::GetInstance()->GetSupportedRegions(&set);
     for (const std::string& region : ordered) set.erase(region);
@@ -64,15 +70,15 @@ const std::vector<std::string>& all_regions() {
   return regions;
 }
 
-// The regions where `candidate` (no "+") is a valid number, passed to
-// `accept` until it says yes.
+// The regions of `regions` where `candidate` (no "+") is a valid number,
+// passed to `accept` until it says yes.
 template <typename Accept>
-bool valid_in_a_region(std::string_view candidate, Accept accept) {
+bool valid_in_a_region(std::string_view candidate, const std::vector<std::string>& regions, Accept accept) {
   const std::size_t digits = digit_count(candidate);
   if (digits < 7 || digits > 15) return false;
   const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
   const std::string text(candidate);
-  for (const std::string& region : all_regions()) {
+  for (const std::string& region : regions) {
     PhoneNumber number;
     if (util.Parse(text, region, &number) != PhoneNumberUtil::NO_PARSING_ERROR) continue;
     if (util.IsValidNumberForRegion(number, region) && accept(util, number)) return true;
@@ -124,21 +130,34 @@ bool is_phone_number_in_some_region(std::string_view candidate) {
   if (!candidate.empty() && candidate.front() == '+') return is_phone_number(candidate, "ZZ");
   thread_local std::unordered_map<std::string, bool> verdicts;
   return remembered(verdicts, candidate, [&] {
-    return valid_in_a_region(candidate, [](const PhoneNumberUtil&, const PhoneNumber&) { return true; });
+    return valid_in_a_region(candidate, all_regions(),
+                             [](const PhoneNumberUtil&, const PhoneNumber&) { return true; });
   });
 }
 
-bool is_written_as_in_some_region(std::string_view candidate) {
-  thread_local std::unordered_map<std::string, bool> verdicts;
+// Whether `candidate` is valid in one of `regions` and grouped the way that
+// region prints its national numbers. Verdicts are remembered per list.
+static bool written_as_in(std::string_view candidate, const std::vector<std::string>& regions,
+                          std::unordered_map<std::string, bool>& verdicts) {
   return remembered(verdicts, candidate, [&] {
     const std::vector<std::size_t> written = digit_groups(candidate);
     if (written.size() < 2) return false;
-    return valid_in_a_region(candidate, [&](const PhoneNumberUtil& util, const PhoneNumber& number) {
+    return valid_in_a_region(candidate, regions, [&](const PhoneNumberUtil& util, const PhoneNumber& number) {
       std::string national;
       util.Format(number, PhoneNumberUtil::NATIONAL, &national);
       return digit_groups(national) == written;
     });
   });
+}
+
+bool is_written_as_in_some_region(std::string_view candidate) {
+  thread_local std::unordered_map<std::string, bool> verdicts;
+  return written_as_in(candidate, all_regions(), verdicts);
+}
+
+bool is_written_as_in_a_common_region(std::string_view candidate) {
+  thread_local std::unordered_map<std::string, bool> verdicts;
+  return written_as_in(candidate, common_regions(), verdicts);
 }
 
 }  // namespace quillet::core

@@ -28,6 +28,11 @@ bool is_phone_number_in_some_region(std::string_view candidate);
 // in Britain, "090-1234-5678" in Japan, "(11) 91234-5678" in Brazil).
 bool is_written_as_in_some_region(std::string_view candidate);
 
+// The same, among the few dozen regions whose numbers are most often met:
+// for numbers with no trunk prefix, whose grouping alone says "phone" and
+// which some small region or other would take in almost any grouping.
+bool is_written_as_in_a_common_region(std::string_view candidate);
+
 // The region taken from the locale the process runs in ("de_DE.UTF-8" gives
 // "DE"), "ZZ" (none) for the C locale. Read once.
 const std::string& locale_phone_region();

@@ -149,12 +149,88 @@ bool check_luhn(std::string_view text, std::size_t start, std::size_t end) {
          !part_of_a_longer_number(text, start, end) && !inside_iban_shape(text, start);
 }
 
+bool check_labelled_card(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view number = span_of(text, start, end);
+  return luhn_valid(number) && card_brand_issues(digits_of(number)) && !part_of_a_longer_number(text, start, end);
+}
+
 bool check_iban(std::string_view text, std::size_t start, std::size_t end) {
   return iban_valid(span_of(text, start, end));
 }
 
 bool check_ssn(std::string_view text, std::size_t start, std::size_t end) {
   return ssn_valid(span_of(text, start, end));
+}
+
+// The line around `at`.
+static std::string_view line_around(std::string_view text, std::size_t at) {
+  const std::size_t from = text.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t begin = from == std::string_view::npos || at == 0 ? 0 : from + 1;
+  const std::size_t stop = text.find('\n', at);
+  return text.substr(begin, (stop == std::string_view::npos ? text.size() : stop) - begin);
+}
+
+// Whether `line` holds one of `words` as a word of its own, parts of names
+// ("EXTENSION_OID_KEY", "kVersion") counted as words.
+static bool line_has_word(std::string_view line, std::initializer_list<std::string_view> words) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (!is_letter(line[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t stop = i + 1;
+    while (stop < line.size() && is_letter(line[stop]) && !(is_upper(line[stop]) && is_lower(line[stop - 1]))) ++stop;
+    const std::string_view word = line.substr(i, stop - i);
+    for (std::string_view wanted : words) {
+      if (word.size() != wanted.size()) continue;
+      std::size_t k = 0;
+      while (k < word.size() && lower(word[k]) == wanted[k]) ++k;
+      if (k == word.size()) return true;
+    }
+    i = stop;
+  }
+  return false;
+}
+
+// Whether `line` holds a version of three numbers ("2.46.0"), besides the
+// span [skip_from, skip_to).
+static bool line_has_version(std::string_view line, std::size_t skip_from, std::size_t skip_to) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (!is_digit(line[i]) || (i > 0 && (is_alnum(line[i - 1]) || line[i - 1] == '.'))) {
+      ++i;
+      continue;
+    }
+    std::size_t stop = i;
+    std::size_t dots = 0;
+    while (stop < line.size() && (is_digit(line[stop]) || (line[stop] == '.' && stop + 1 < line.size() &&
+                                                            is_digit(line[stop + 1])))) {
+      if (line[stop] == '.') ++dots;
+      ++stop;
+    }
+    if (dots == 2 && (stop <= skip_from || i >= skip_to)) return true;
+    i = stop;
+  }
+  return false;
+}
+
+// A dotted quad whose first number has one digit is more often a version,
+// an object identifier or a section ("1.8.0.60", "2.5.29.14", "8.2.4.44")
+// than an address: it is taken for one after a name and a hyphen
+// ("libfpx-1.2.0.14"), before a packaging suffix ("1.0.99.2+dfsg"), on a
+// line that speaks of versions or identifiers or that holds another version
+// ("glib 2.46.0 breaks Sun Java JVM 1.8.0.60").
+static bool reads_as_version(std::string_view text, std::size_t start, std::size_t end) {
+  if (end - start < 2 || text[start + 1] != '.') return false;
+  if (start >= 2 && text[start - 1] == '-' && is_alnum(text[start - 2])) return true;
+  if (end < text.size() && (text[end] == '+' || text[end] == '~')) return true;
+  const std::string_view line = line_around(text, start);
+  const std::size_t offset = start - static_cast<std::size_t>(line.data() - text.data());
+  return line_has_version(line, offset, offset + (end - start)) ||
+         line_has_word(line, {"version", "versions", "release", "releases", "released", "new", "news", "changes",
+                              "changelog", "upgrade", "upgraded", "update", "updated", "oid", "oids", "object",
+                              "section", "sections", "spec", "specs", "rfc", "clause", "patch", "build"});
 }
 
 bool check_ipv4(std::string_view text, std::size_t start, std::size_t end) {
@@ -186,7 +262,7 @@ bool check_ipv4(std::string_view text, std::size_t start, std::size_t end) {
   }
   // Four one-digit numbers read as a version (1.2.3.4) far more often than as
   // an address; the few such public addresses are well-known resolvers.
-  if (ip.size() == 7) return false;
+  if (ip.size() == 7 || reads_as_version(text, start, start + ip.size())) return false;
   // "version 10.2.0.1", "release 4.10.1.2", ".. versionadded:: 2.7.10.1";
   // an object identifier, ObjectIdentifier("2.5.29.14") or "OBJECT :1.3.101.110";
   // a section, "section 19.6.1.2", "§17.3.2.36".
@@ -276,17 +352,23 @@ static bool shaped_as_ssn(std::string_view number) {
 }
 
 // Two groups of digits read as a phone only with ten digits or more and a
-// space or hyphen between them ("030 12345678"); shorter pairs and dotted
-// ones are as often codes, versions and clause numbers ("0621 0650",
-// "03.0123456").
+// space or hyphen between them ("030 12345678"), or after a trunk 0 with
+// the subscriber's number in one piece ("01 7204164", "09-7419985");
+// shorter pairs and dotted ones are as often codes, versions and clause
+// numbers ("0621 0650", "03.0123456").
 static bool grouped_as_a_phone(std::string_view number) {
-  std::size_t groups = 0;
+  std::vector<std::size_t> groups;
   bool dot = false;
   for (std::size_t i = 0; i < number.size(); ++i) {
-    if (is_digit(number[i]) && (i == 0 || !is_digit(number[i - 1]))) ++groups;
+    if (is_digit(number[i]) && (i == 0 || !is_digit(number[i - 1]))) groups.push_back(0);
+    if (is_digit(number[i])) ++groups.back();
     dot = dot || number[i] == '.';
   }
-  return groups >= 3 || (!dot && digits_of(number).size() >= 10);
+  if (groups.size() >= 3) return true;
+  if (dot) return false;
+  const std::size_t digits = digits_of(number).size();
+  const bool trunk = number.front() == '0' || (number.front() == '(' && number.size() > 1 && number[1] == '0');
+  return digits >= 10 || (trunk && groups.size() == 2 && digits >= 9 && groups[1] >= 6);
 }
 
 // A date written with separators: "02-16-2006", "2006-02-16", "16.02.06".
@@ -332,13 +414,68 @@ static bool inside_number_run(std::string_view text, std::size_t start, std::siz
   return end + 1 < text.size() && joins(text[end]) && (is_digit(text[end + 1]) || text[end + 1] == '.');
 }
 
+// A number beside other numbers parted by spaces ("sizes 500 600 700 800
+// 900 1000 1095", "failed tests: 571 612 1056") or after a sign that makes it
+// an amount or an id ("$1234 5678", "#20 12 33 64").
+static bool among_numbers(std::string_view text, std::size_t start, std::size_t end) {
+  if (start >= 2 && text[start - 1] == ' ' && is_digit(text[start - 2])) return true;
+  if (end + 1 < text.size() && text[end] == ' ' && is_digit(text[end + 1])) return true;
+  if (start >= 1 && (text[start - 1] == '$' || text[start - 1] == '#' || text[start - 1] == '\\')) return true;
+  return end < text.size() && (text[end] == '%' || (text[end] == '.' && end + 1 < text.size() && is_digit(text[end + 1])));
+}
+
+// Two years parted by a hyphen or a space: "2003-2012", "1999 2004".
+static bool years_apart(std::string_view number) {
+  if (number.size() != 9 || (number[4] != '-' && number[4] != ' ')) return false;
+  const auto year = [&](std::size_t at) {
+    const std::string_view y = number.substr(at, 4);
+    return (y.substr(0, 2) == "19" || y.substr(0, 2) == "20") && digits_of(y).size() == 4;
+  };
+  return year(0) && year(5);
+}
+
+// A number that is an operand: an arithmetic sign next to it, spaces aside
+// ("- 13280000000*p**2").
+static bool in_arithmetic(std::string_view text, std::size_t start, std::size_t end) {
+  const auto sign = [](char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '='; };
+  std::size_t before = start;
+  while (before > 0 && text[before - 1] == ' ') --before;
+  std::size_t after = end;
+  while (after < text.size() && text[after] == ' ') ++after;
+  return (before > 0 && sign(text[before - 1])) || (after < text.size() && sign(text[after]));
+}
+
+// A national number without a trunk prefix ("612 91 34 37", "9374 9558")
+// has no mark of a phone but its grouping: it must have eight digits or
+// more and stand apart from other numbers. A mobile number in one run
+// ("13996375766") must be one of the region that writes them so.
+static bool check_national_without_trunk(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view number = span_of(text, start, end);
+  const std::string digits = digits_of(number);
+  if (digits.size() < 8 || among_numbers(text, start, end) || inside_number_run(text, start, end) ||
+      inside_byte_dump(text, start, end) || shaped_as_date(number)) {
+    return false;
+  }
+  if (digits.size() == number.size()) {
+    return digits.size() == 11 && !in_arithmetic(text, start, end) && is_phone_number(number, "CN");
+  }
+  return !years_apart(number) && (is_phone_number(number) || is_written_as_in_a_common_region(number));
+}
+
+bool check_north_american_phone(std::string_view text, std::size_t start, std::size_t end) {
+  const std::string_view number = span_of(text, start, end);
+  const bool mixed = number.find('.') != std::string_view::npos && number.find('-') != std::string_view::npos;
+  return !mixed && !among_numbers(text, start, end);
+}
+
 bool check_phone(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view number = span_of(text, start, end);
   if (shaped_as_ssn(number) || inside_iban_shape(text, start)) return false;
+  if (number.front() == '+') return is_phone_number(number);
+  if (number.front() != '0' && number.front() != '(') return check_national_without_trunk(text, start, end);
   if (is_phone_number(number)) return true;
-  return number.front() != '+' && grouped_as_a_phone(number) && !shaped_as_date(number) &&
-         !inside_byte_dump(text, start, end) && !inside_number_run(text, start, end) &&
-         is_written_as_in_some_region(number);
+  return grouped_as_a_phone(number) && !shaped_as_date(number) && !inside_byte_dump(text, start, end) &&
+         !inside_number_run(text, start, end) && is_written_as_in_some_region(number);
 }
 
 bool check_labelled_phone(std::string_view text, std::size_t start, std::size_t end) {

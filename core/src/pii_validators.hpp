@@ -17,11 +17,17 @@ bool iban_valid(std::string_view iban);
 bool ssn_valid(std::string_view ssn);
 
 bool check_luhn(std::string_view text, std::size_t start, std::size_t end);
+// A card number a word names: Luhn and a brand's range and length, in any
+// grouping, run together too.
+bool check_labelled_card(std::string_view text, std::size_t start, std::size_t end);
 bool check_iban(std::string_view text, std::size_t start, std::size_t end);
 bool check_ssn(std::string_view text, std::size_t start, std::size_t end);
 bool check_ipv4(std::string_view text, std::size_t start, std::size_t end);
 bool check_ipv6(std::string_view text, std::size_t start, std::size_t end);
 bool check_email(std::string_view text, std::size_t start, std::size_t end);
+// A North American number that isn't one number among others ("sizes 700
+// 800 900 1000 1095") or a clause number ("252.227-7013").
+bool check_north_american_phone(std::string_view text, std::size_t start, std::size_t end);
 // A number with "+", one of the user's region, or one written in the
 // grouping of the region it is valid in.
 bool check_phone(std::string_view text, std::size_t start, std::size_t end);

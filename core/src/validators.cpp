@@ -373,9 +373,10 @@ bool check_credential_value(std::string_view text, std::size_t start, std::size_
     }
   }
   // After a keyword and white space alone, a plain word is prose ("token
-  // compression", "Password protection"), except after the words api key.
+  // compression", "Password protection", the "id-token" permission),
+  // except after the words api key.
   std::size_t i = start;
-  while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t')) --i;
+  while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t' || (text[i - 1] == '"' && i < start))) --i;
   if (word_like && i < start && i > 0 && is_letter(text[i - 1])) {
     const bool after_key = i >= 3 && lower(text[i - 3]) == 'k' && lower(text[i - 2]) == 'e' && lower(text[i - 1]) == 'y';
     if (!after_key || english_inflection(value)) return false;

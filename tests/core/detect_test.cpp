@@ -217,7 +217,7 @@ TEST(ScanText, CustomPatternsUseUnicodeClasses) {
 }
 
 TEST(Detectors, TableRowsAreAsDocumented) {
-  ASSERT_EQ(std::size(DETECTORS), 25u);
+  ASSERT_EQ(std::size(DETECTORS), 26u);
   const T order[] = {T::EMAIL, T::API_KEY, T::PHONE,      T::SSN,         T::JWT,
                      T::CREDIT_CARD, T::IP_ADDRESS, T::PRIVATE_KEY, T::CREDENTIAL, T::SECRET};
   for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(DETECTORS[i].type, order[i]) << i;

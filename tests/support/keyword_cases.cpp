@@ -175,6 +175,17 @@ std::vector<std::string> make_near_misses() {
       "publicKeyToken=\"1fc8b3b9a1e18e3b\"",
       "ftp://demo:password@test.example.net",
       "private_key = \"-----BEGIN?RSA?PRIVATE?KEY-----\\nMIIEpAIBAAKCAQEA\\n-----END?RSA?PRIVATE?KEY-----\"",
+      // Code and prose around a keyword: a comparison, an expression, a
+      // negation, a pattern literal, an identifier, a list of paths, markup.
+      "opening_paren = value == '(' and token == Punctuation",
+      "PseudoToken = Whitespace + group(PseudoExtras, Number, Funny)",
+      "const auth = !er.headers || !er.headers['www-authenticate']",
+      "const UNEXPECTED_TOKEN = /^Unexpected token '?(.)'?(,)? /i",
+      "wellKnownPrivateKey\n  1.3.6.1.4.1.11591.2.12242973   invalid encoded OID",
+      "\"kadmin/dbutil\", \"kadmin/passwd\", \"kadmin/server\", \"lib/kadm5\"",
+      "<h4 id=\"generating-tokens\">Generating tokens</h4>",
+      "access to the \"id-token\" permission",
+      "Decrypting an encrypted private key previously returned",
   };
 }
 

@@ -46,7 +46,7 @@ struct Detector {
   Confidence confidence;       // how rarely it fires on harmless text
 };
 
-inline constexpr std::size_t DETECTOR_COUNT = 25;
+inline constexpr std::size_t DETECTOR_COUNT = 26;
 
 // The rows in table order; the order decides ties between equal spans. The
 // first ten are the original detectors; the rest find IPv6 addresses, IBANs,
