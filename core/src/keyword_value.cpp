@@ -218,6 +218,20 @@ bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, st
       std::all_of(value.begin(), value.end(), [](char c) { return is_digit(c) || c == '.'; })) {
     return true;
   }
+  // Minified code running on past the value: a statement's end before more
+  // code ("null;this.onProgress=null}get", "data.password;\n"), another
+  // member of an object ("1,INCORRECT_PASSWORD:2};let").
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != ';' && value[i] != ',' && value[i] != '}') continue;
+    std::size_t j = i + 1;
+    while (j < value.size() && (value[j] == '}' || value[j] == ')' || value[j] == ';')) ++j;
+    if (value[i] == ';' && (j == value.size() || value[j] == '\\')) return true;
+    std::size_t name = j;
+    while (name < value.size() && (is_alnum(value[name]) || value[name] == '_' || value[name] == '$' || value[name] == '.')) ++name;
+    if (name > j && !is_digit(value[j]) && (name == value.size() || value[name] == ':' || value[name] == '=')) {
+      return true;
+    }
+  }
   // A comparison, not an assignment: token == Punctuation, secret != ''.
   std::size_t sign = start;
   while (sign > 0 && (text[sign - 1] == ' ' || text[sign - 1] == '"' || text[sign - 1] == '\'')) --sign;

@@ -421,6 +421,9 @@ static bool among_numbers(std::string_view text, std::size_t start, std::size_t 
   if (start >= 2 && text[start - 1] == ' ' && is_digit(text[start - 2])) return true;
   if (end + 1 < text.size() && text[end] == ' ' && is_digit(text[end + 1])) return true;
   if (start >= 1 && (text[start - 1] == '$' || text[start - 1] == '#' || text[start - 1] == '\\')) return true;
+  // Arguments of a call: rgb(255 255 255 / 0.5).
+  if (start >= 2 && text[start - 1] == '(' && is_alnum(text[start - 2])) return true;
+  if (end + 1 < text.size() && text[end] == ' ' && text[end + 1] == '/') return true;
   return end < text.size() && (text[end] == '%' || (text[end] == '.' && end + 1 < text.size() && is_digit(text[end + 1])));
 }
 
@@ -465,7 +468,10 @@ static bool check_national_without_trunk(std::string_view text, std::size_t star
 bool check_north_american_phone(std::string_view text, std::size_t start, std::size_t end) {
   const std::string_view number = span_of(text, start, end);
   const bool mixed = number.find('.') != std::string_view::npos && number.find('-') != std::string_view::npos;
-  return !mixed && !among_numbers(text, start, end);
+  // One digit over and over is an input mask: "(999) 999-9999".
+  const std::string digits = digits_of(number);
+  const bool one_digit = digits.find_first_not_of(digits.back()) == std::string::npos;
+  return !mixed && !one_digit && !among_numbers(text, start, end);
 }
 
 bool check_phone(std::string_view text, std::size_t start, std::size_t end) {

@@ -26,7 +26,8 @@ bool check_ipv4(std::string_view text, std::size_t start, std::size_t end);
 bool check_ipv6(std::string_view text, std::size_t start, std::size_t end);
 bool check_email(std::string_view text, std::size_t start, std::size_t end);
 // A North American number that isn't one number among others ("sizes 700
-// 800 900 1000 1095") or a clause number ("252.227-7013").
+// 800 900 1000 1095"), a clause number ("252.227-7013") or an input mask
+// ("(999) 999-9999").
 bool check_north_american_phone(std::string_view text, std::size_t start, std::size_t end);
 // A number with "+", one of the user's region, or one written in the
 // grouping of the region it is valid in.

@@ -60,7 +60,7 @@ constexpr TokenFormat TOKEN_FORMATS[] = {
     {"HashiCorp Vault", "service token", R"(\bhvs\.[A-Za-z0-9_-]{24,})", L::Low, nullptr},
     {"HashiCorp Vault", "batch token", R"(\bhvb\.[A-Za-z0-9_-]{24,})", L::Low, nullptr},
     {"HashiCorp Vault", "recovery token", R"(\bhvr\.[A-Za-z0-9_-]{24,})", L::Low, nullptr},
-    {"HashiCorp Vault", "legacy service token", R"(\bs\.[A-Za-z0-9]{24}\b)", L::Medium, nullptr},
+    {"HashiCorp Vault", "legacy service token", R"(\bs\.[A-Za-z0-9]{24}\b)", L::Medium, check_letters_and_digits},
     {"HashiCorp Vault", "legacy batch token", R"(\bb\.AAAAAQ[A-Za-z0-9_-]{80,})", L::Low, nullptr},
     {"Doppler", "personal token", R"(\bdp\.pt\.[A-Za-z0-9]{43}\b)", L::Low, nullptr},
     {"Doppler", "service token", R"(\bdp\.st\.(?:[a-z0-9_-]{2,35}\.)?[A-Za-z0-9]{40,44}\b)", L::Low, nullptr},

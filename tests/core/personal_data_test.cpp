@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Miss{"clause number", "in Clause 252.227-7013 (c) (1)"},
                       Miss{"operand", "- 13280000000*p**2*q + 5"},
                       Miss{"warning numbers", "#pragma warning(disable : 4511 4512)"},
+                      Miss{"colour in a style sheet", "--bg-color:rgb(251 251 254 / 0.14);"},
+                      Miss{"input mask", "ok ? \"(999) 999-9999\" : \"999-9999\""},
                       Miss{"version after a name", "Upgrade to libfpx-1.2.0.14 now"},
                       Miss{"version with a packaging suffix", "libevdev (1.0.99.2+dfsg-3) unstable"},
                       Miss{"version beside another", "glib 2.46.0 breaks Sun Java JVM 1.8.0.60"},

@@ -186,6 +186,11 @@ std::vector<std::string> make_near_misses() {
       "<h4 id=\"generating-tokens\">Generating tokens</h4>",
       "access to the \"id-token\" permission",
       "Decrypting an encrypted private key previously returned",
+      // Minified code running on past a keyword's value.
+      "K={NEED_PASSWORD:1,INCORRECT_PASSWORD:2};let Y=q.WARNINGS;",
+      "this.onPassword=null;this.onProgress=null}get promise(){",
+      "l=new t({url:n,withCredentials:o,rangeChunkSize:d,disableRange:P})",
+      "o=s.aTypedArray,l=s.getTypedArrayConstructor,h=s.exportTypedArrayMethod",
   };
 }
 
