@@ -98,9 +98,11 @@ const BuiltinPattern PRIVATE_KEY_RE{
 // first ("KEY" => , ['KEY'] =), a type (var t string =, val t: String =), the
 // quotes of a call's arguments (setProperty("KEY", "v"), key 'v'), an XML
 // element's end (<token>v), an attribute pair (key="Password" value="v"),
+// a subscript (os.environ["TOKEN"] = "v"), a Markdown table's cell (| key | `v`),
 // and Bearer/Basic before a token. (<entry key="token">v, triple quotes.)
 #define QUILLET_ASSIGNMENT                                                                             \
-  R"re((?:[\x22'\]]?[ \t]{0,3}(?:[:?+.!]?=|::=|:::=|=>|:|->|<-)[ \t]{0,3}(?:\x22\x22\x22|'''|[\x22'\x60]|@\x22)?)re"         \
+  R"re((?:(?:[\x22']\]?|\])?[ \t]{0,3}(?:[:?+.!]?=|::=|:::=|=>|:|->|<-)[ \t]{0,3}(?:\x22\x22\x22|'''|[\x22'\x60]|@\x22)?)re" \
+  R"re(|[ \t]{0,3}\|[ \t]{0,3}\x60)re"                                                                  \
   R"re(|[\x22'][ \t]{0,3},[ \t]{0,3}[\x22'])re"                                                           \
   R"re(|[\x22'][ \t]{1,3}value[ \t]{0,3}=[ \t]{0,3}[\x22'])re"                                             \
   R"re(|[\x22']?>\s{0,16})re"                                                                                   \

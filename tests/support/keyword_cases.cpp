@@ -38,6 +38,8 @@ std::vector<KeywordCase> make_cases() {
        "algolia_token"},
       {"Python triple quotes", "algoliaToken = \"\"\"" + HEX32 + "\"\"\"", HEX32, "algoliaToken"},
       {"R <-", "algolia_token <- \"" + HEX32 + "\"", HEX32, "algolia_token"},
+      {"Python environment subscript", "os.environ[\"DATADOG_TOKEN\"] = \"" + HEX32 + "\"", HEX32, "DATADOG_TOKEN"},
+      {"Markdown table cell", "| datadog.api.key | `" + HEX32 + "` |", HEX32, "datadog.api.key"},
       {"C #define", "#define ALGOLIA_TOKEN \"" + HEX32 + "\"", HEX32, "ALGOLIA_TOKEN"},
       {"Dockerfile ENV", "ENV ALGOLIA_TOKEN " + HEX32, HEX32, "ALGOLIA_TOKEN"},
       {"Clojure def", "(def algolia-token \"" + HEX32 + "\")", HEX32, "algolia-token"},
