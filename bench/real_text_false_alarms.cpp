@@ -11,6 +11,7 @@
 // they stand in. Reads at most --mb MiB per corpus (20 by default), shared
 // among its directories, every n-th file in path order. Prints figures;
 // never passes or fails.
+#include <arpa/inet.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -132,7 +133,30 @@ std::string line_around(const std::string& text, std::size_t start, std::size_t 
 struct Result {
   double per_mb = 0;
   double per_mb_besides_email = 0;
+  double per_mb_documentation = 0;  // addresses of the ranges set aside for examples
 };
+
+// Whether `address` (an IP finding, perhaps with a prefix length or zone)
+// lies in a range set aside for documentation: 192.0.2.0/24,
+// 198.51.100.0/24, 203.0.113.0/24 and 2001:db8::/32. Such addresses stand in
+// examples and identify no one, yet are found as asked for; they are
+// counted apart so that the figure shows what else remains.
+bool documentation_address(std::string address) {
+  address = address.substr(0, address.find_first_of("/%"));
+  in_addr v4{};
+  if (inet_pton(AF_INET, address.c_str(), &v4) == 1) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&v4.s_addr);
+    return (b[0] == 192 && b[1] == 0 && b[2] == 2) || (b[0] == 198 && b[1] == 51 && b[2] == 100) ||
+           (b[0] == 203 && b[1] == 0 && b[2] == 113);
+  }
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, address.c_str(), &v6) != 1) return false;
+  const bool db8 = v6.s6_addr[0] == 0x20 && v6.s6_addr[1] == 0x01 && v6.s6_addr[2] == 0x0d && v6.s6_addr[3] == 0xb8;
+  const bool mapped = IN6_IS_ADDR_V4MAPPED(&v6) != 0;
+  const unsigned char* m = v6.s6_addr + 12;
+  return db8 || (mapped && ((m[0] == 192 && m[1] == 0 && m[2] == 2) || (m[0] == 198 && m[1] == 51 && m[2] == 100) ||
+                            (m[0] == 203 && m[1] == 0 && m[2] == 113)));
+}
 
 Result measure(const Corpus& corpus, quillet::core::Sensitivity sensitivity, std::size_t verbose) {
   std::map<std::string, std::size_t> counts;
@@ -140,6 +164,7 @@ Result measure(const Corpus& corpus, quillet::core::Sensitivity sensitivity, std
   std::vector<std::pair<std::size_t, std::string>> by_file;  // findings besides e-mail, per file
   std::size_t total = 0;
   std::size_t emails = 0;
+  std::size_t documentation = 0;
   for (const Text& text : corpus.texts) {
     std::size_t in_file = 0;
     for (const auto& f : quillet::core::scan_text(text.bytes, sensitivity, {})) {
@@ -147,6 +172,11 @@ Result measure(const Corpus& corpus, quillet::core::Sensitivity sensitivity, std
       if (f.type == quillet::core::FindingType::EMAIL) {
         ++emails;
       } else {
+        if (f.type == quillet::core::FindingType::IP_ADDRESS &&
+            documentation_address(text.bytes.substr(static_cast<std::size_t>(f.start),
+                                                    static_cast<std::size_t>(f.end - f.start)))) {
+          ++documentation;
+        }
         ++in_file;
       }
       if (!f.provider.empty()) type += " (" + std::string(f.provider) + ")";
@@ -161,7 +191,8 @@ Result measure(const Corpus& corpus, quillet::core::Sensitivity sensitivity, std
     if (in_file > 0) by_file.emplace_back(in_file, text.path);
   }
   const double mb = static_cast<double>(corpus.bytes) / 1e6;
-  Result result{static_cast<double>(total) / mb, static_cast<double>(total - emails) / mb};
+  Result result{static_cast<double>(total) / mb, static_cast<double>(total - emails) / mb,
+                static_cast<double>(documentation) / mb};
   std::printf("%s at %d: %.2f findings per MB (%zu in %.1f MB), %.2f per MB besides e-mail addresses\n",
               corpus.name.c_str(), int(sensitivity), result.per_mb, total, mb, result.per_mb_besides_email);
   std::vector<std::pair<std::size_t, std::string>> by_count;
@@ -178,6 +209,8 @@ Result measure(const Corpus& corpus, quillet::core::Sensitivity sensitivity, std
     std::printf(" %s (%zu)", by_file[i].second.c_str(), by_file[i].first);
   }
   if (!by_file.empty()) std::printf("\n");
+  std::printf("  of which addresses of the documentation ranges: %zu (%.2f/MB)\n", documentation,
+              result.per_mb_documentation);
   return result;
 }
 
@@ -185,8 +218,11 @@ Result measure(const Corpus& corpus, quillet::core::Sensitivity sensitivity, std
 // addresses of authors and maintainers, found rightly. The figure with them
 // is printed beside it.
 void print_goal(const std::string& what, const Result& r, double goal) {
-  std::printf("GOAL %-40s %6.2f/MB besides e-mail  (goal <= %.0f)  %s   [all findings %.2f/MB]\n", what.c_str(),
-              r.per_mb_besides_email, goal, r.per_mb_besides_email <= goal ? "met" : "NOT MET", r.per_mb);
+  std::printf(
+      "GOAL %-40s %6.2f/MB besides e-mail  (goal <= %.0f)  %s   [all findings %.2f/MB; besides documentation "
+      "addresses too %.2f/MB]\n",
+      what.c_str(), r.per_mb_besides_email, goal, r.per_mb_besides_email <= goal ? "met" : "NOT MET", r.per_mb,
+      r.per_mb_besides_email - r.per_mb_documentation);
 }
 
 }  // namespace
