@@ -5,6 +5,7 @@
 #include "app/io/file_io.hpp"
 #include "app/io/file_name.hpp"
 #include "app/extract/pdf_text.hpp"
+#include "app/extract/plain_text.hpp"
 #include "app/spreadsheet/sheet_text.hpp"
 #include "app/text/utf8.hpp"
 #include "app/spreadsheet/workbook.hpp"
@@ -24,10 +25,11 @@ core::Error not_text(const std::string& reason) {
 // this a text file is refused rather than risk the machine's memory.
 constexpr std::uint64_t MAX_TEXT_FILE_BYTES = std::uint64_t{256} << 20;
 
-core::Result<FileText> read_text(const std::filesystem::path& path) {
+core::Result<FileText> read_text(const std::filesystem::path& path, const std::string& extension) {
   auto bytes = read_file_bytes(path, MAX_TEXT_FILE_BYTES);
   if (!bytes.ok()) return not_text(bytes.error());
   if (!is_valid_utf8(*bytes)) return not_text("stream did not contain valid UTF-8");
+  if (auto reason = why_not_plain_text(*bytes, extension)) return not_text(*reason);
   return FileText{std::move(bytes).value(), false};
 }
 
@@ -57,7 +59,7 @@ core::Result<FileText> read_file_text(const std::filesystem::path& path) {
     const std::string extension = lower_case_extension(path);
     if (extension == "pdf") return read_pdf(path);
     if (extension == "xls" || extension == "xlsb" || extension == "ods") return read_spreadsheet(path);
-    return read_text(path);
+    return read_text(path, extension);
   } catch (const std::bad_alloc&) {
     return make_error("not enough memory to read this file");
   }

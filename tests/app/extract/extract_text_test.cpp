@@ -57,6 +57,51 @@ TEST(ReadFileText, FilesThatAreNotUtf8TextAreRefused) {
   }
 }
 
+// Files that decode as UTF-8 but are not plain text: rewritten as text they
+// would come back damaged, or with values left in encodings the scanner
+// doesn't read, and be called clean.
+TEST(ReadFileText, StructuredFilesAreRefusedRatherThanDamaged) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  std::string tar(512, '\0');
+  tar.replace(0, 9, "notes.txt");
+  tar.replace(257, 5, "ustar");
+  const char* const BINARY = "it holds binary data, which cleaning it as plain text would damage";
+  const char* const MAIL = "it is an e-mail message, whose encoded parts plain-text cleaning can't read";
+  const Case cases[] = {
+      {"archive.tar", tar + "password: Tr0ub4dor&3\n", BINARY},
+      {"log.txt", std::string("ok\0\0\0password: Tr0ub4dor&3", 29), BINARY},
+      {"letter.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 password: Tr0ub4dor&3\\par}",
+       "it is an RTF document, whose markup cleaning it as plain text would damage"},
+      {"ascii.zip.txt", "PK\x03\x04 ascii only", "it is a ZIP package, which cleaning it as plain text would damage"},
+      {"scan.txt", "%PDF-1.7\n1 0 obj\n", "it is a PDF document under another name; rename it to .pdf"},
+      {"message.eml", "Subject: hello\n\nplain body", MAIL},
+      {"saved", "Received: from mx.example.org\nMIME-Version: 1.0\nContent-Type: multipart/mixed; b=x\n\n--x\n", MAIL},
+      {"report.fodt", "<?xml version=\"1.0\"?><office:document office:version=\"1.3\">",
+       "it is an OpenDocument flat XML file, whose escaped text plain-text cleaning can't read"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    write_bytes(dir / c.name, c.bytes);
+    auto text = read_file_text(dir / c.name);
+    ASSERT_FALSE(text.ok()) << c.name;
+    EXPECT_EQ(text.error(), std::string("couldn't read this file as text (") + c.reason + NOT_TEXT_TAIL) << c.name;
+  }
+  // Text that merely begins like a header, or mentions those names, is text.
+  const Case plain[] = {
+      {"notes.txt", "Subject: the meeting\nWe spoke about MIME-Version: headers.\n", ""},
+      {"page.html", "<html><body>password: Tr0ub4dor&amp;3</body></html>", ""},
+  };
+  for (const Case& c : plain) {
+    write_bytes(dir / c.name, c.bytes);
+    auto text = read_file_text(dir / c.name);
+    ASSERT_TRUE(text.ok()) << c.name << ": " << text.error();
+  }
+}
+
 TEST(ReadFileText, UnreadableFilesGiveTheSystemsError) {
   TempDir dir;
   auto missing = read_file_text(dir / "missing.txt");
