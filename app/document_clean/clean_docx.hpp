@@ -1,16 +1,17 @@
 // The cleaned copy of a DOCX document, in the same format.
 //
-// Only "word/document.xml" is rewritten, and in it only the body's run text
-// (paragraphs, hyperlinks, table cells); every other part of the package,
-// from headers and footnotes to the theme and a macro project, keeps its
-// bytes. Each text element is cleaned on its own, so a run keeps its
-// formatting and a value split over two runs is not found.
+// Every part that holds the user's text is rewritten: the body, headers,
+// footers, notes, comments and tracked changes with their authors,
+// properties, fields, text boxes, charts, and the documents embedded in it.
+// Runs are joined before scanning, so a value split over two runs is found;
+// each keeps its formatting. Parts that hold no text keep their bytes;
+// parts nothing can read are left out of the copy and counted.
 #pragma once
 
 #include <filesystem>
 #include <span>
 
-#include "app/document_clean/cleaned_document.hpp"
+#include "app/cleaned/cleaned_document.hpp"
 #include "app/io/byte_sink.hpp"
 #include "quillet/core/result.hpp"
 #include "quillet/core/types.hpp"

@@ -1,15 +1,18 @@
 // The cleaned copy of an XLSX or XLSM workbook, in the same format.
 //
-// The package is copied entry by entry; only the cell text of the shared
-// strings and of the worksheets is rewritten. Values, formulas, styles,
-// charts, pictures and a macro project keep their bytes. A shared string is
-// cleaned once where it is stored, however many cells show it.
+// The package is copied entry by entry; every part that holds the user's
+// text is rewritten: shared and inline strings, formulas, sheet and style
+// names, comments, headers and footers, charts, data connections and
+// queries, properties, and the documents embedded in it. A shared string is
+// cleaned once where it is stored, however many cells show it. Numbers,
+// styles and pictures keep their bytes; parts nothing can read are left out
+// of the copy and counted.
 #pragma once
 
 #include <filesystem>
 #include <span>
 
-#include "app/document_clean/cleaned_document.hpp"
+#include "app/cleaned/cleaned_document.hpp"
 #include "app/io/byte_sink.hpp"
 #include "quillet/core/result.hpp"
 #include "quillet/core/types.hpp"

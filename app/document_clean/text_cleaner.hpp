@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/document_clean/cleaned_document.hpp"
+#include "app/cleaned/cleaned_document.hpp"
 #include "app/vault/value_vault.hpp"
 #include "app/vault/wiping_allocator.hpp"
 #include "quillet/core/segments.hpp"

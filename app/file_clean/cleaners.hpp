@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document_clean/cleaned_document.hpp"
+#include "app/cleaned/cleaned_document.hpp"
 #include "app/extract/pdf_text.hpp"
 #include "app/io/byte_sink.hpp"
 #include "quillet/core/result.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document_clean/cleaned_document.hpp"
+#include "app/cleaned/place_count.hpp"
 #include "app/json/json.hpp"
 #include "quillet/core/pattern_matches.hpp"
 #include "quillet/core/types.hpp"

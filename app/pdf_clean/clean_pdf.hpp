@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/document_clean/cleaned_document.hpp"
+#include "app/cleaned/cleaned_document.hpp"
 #include "quillet/core/result.hpp"
 #include "quillet/core/types.hpp"
 

@@ -7,17 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cleaned/place_count.hpp"
 #include "app/vault/value_vault.hpp"
 
 namespace quillet {
-
-// How many findings one place of a document held. Places are named in
-// the words the interface shows after "in the": "body", "header",
-// "footer", "footnotes", "comments", "document properties", ...
-struct PlaceCount {
-  std::string place;
-  std::uint64_t count = 0;
-};
 
 // Begins the error of a PDF cleaner that refuses the document itself as
 // hostile (its streams inflate past their budget). Such a refusal is the
