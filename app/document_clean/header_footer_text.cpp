@@ -1,13 +1,11 @@
 #include "app/document_clean/header_footer_text.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include "app/text/ascii.hpp"
 
 namespace quillet {
 namespace {
 
-bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The length of the code starting at `at` (header[at] == '&').
 std::size_t code_length(std::string_view header, std::size_t at) {
@@ -18,15 +16,15 @@ std::size_t code_length(std::string_view header, std::size_t at) {
     const std::size_t close = header.find('"', end + 1);
     return (close == std::string_view::npos ? header.size() : close + 1) - at;
   }
-  if (is_digit(kind)) {
-    while (end < header.size() && is_digit(header[end])) ++end;
+  if (ascii_digit(kind)) {
+    while (end < header.size() && ascii_digit(header[end])) ++end;
     return end - at;
   }
   if (kind == 'K') {
     // "&Krrggbb", or a theme colour "&KxxSnnn" / "&Kxx+nnn" / "&KxxNnnn"
     ++end;
     const std::size_t limit = std::min(header.size(), end + 6);
-    while (end < limit && (is_hex(header[end]) || header[end] == 'S' || header[end] == '+' || header[end] == '-' ||
+    while (end < limit && (ascii_hex_digit(header[end]) || header[end] == 'S' || header[end] == '+' || header[end] == '-' ||
                            header[end] == 'N')) {
       ++end;
     }

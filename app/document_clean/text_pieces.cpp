@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "app/package/xml_splice.hpp"
+#include "app/text/ascii.hpp"
 
 namespace quillet {
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool has_edge_space(std::string_view text) {
-  return !text.empty() && (is_space(text.front()) || is_space(text.back()));
+  return !text.empty() && (ascii_blank(text.front()) || ascii_blank(text.back()));
 }
 
 // An attribute value is normalised on reading: tabs and line ends must be

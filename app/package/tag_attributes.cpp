@@ -1,23 +1,20 @@
 #include "app/package/tag_attributes.hpp"
 
+#include "app/text/ascii.hpp"
+
 namespace quillet {
-namespace {
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-}  // namespace
 
 std::vector<RawAttribute> raw_attributes(std::string_view tag) {
   std::vector<RawAttribute> out;
   std::size_t at = 1;  // after "<"
-  while (at < tag.size() && !is_space(tag[at]) && tag[at] != '>' && tag[at] != '/') ++at;
+  while (at < tag.size() && !ascii_blank(tag[at]) && tag[at] != '>' && tag[at] != '/') ++at;
   while (at < tag.size()) {
-    while (at < tag.size() && is_space(tag[at])) ++at;
+    while (at < tag.size() && ascii_blank(tag[at])) ++at;
     if (at >= tag.size() || tag[at] == '>' || tag[at] == '/') break;
     const std::size_t name_begin = at;
-    while (at < tag.size() && tag[at] != '=' && !is_space(tag[at])) ++at;
+    while (at < tag.size() && tag[at] != '=' && !ascii_blank(tag[at])) ++at;
     const std::string_view name = tag.substr(name_begin, at - name_begin);
-    while (at < tag.size() && (is_space(tag[at]) || tag[at] == '=')) ++at;
+    while (at < tag.size() && (ascii_blank(tag[at]) || tag[at] == '=')) ++at;
     if (at >= tag.size()) break;
     const char quote = tag[at];
     if (quote != '"' && quote != '\'') break;

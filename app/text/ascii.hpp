@@ -1,12 +1,20 @@
-// ASCII-only case handling for protocol and format names (HTTP headers,
-// URI schemes, file extensions in tables, stream names), where full
-// Unicode case rules would be wrong.
+// ASCII-only character classes and case handling for protocol and format
+// names (HTTP headers, URI schemes, file extensions in tables, stream
+// names, XML and base64 text), where the locale's or Unicode's rules would
+// be wrong.
 #pragma once
 
 #include <algorithm>
 #include <string_view>
 
 namespace quillet {
+
+constexpr bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool ascii_hex_digit(char c) {
+  return ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+// White space as XML and base64 text know it: space, tab, line feed, carriage return.
+constexpr bool ascii_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/text/ascii.hpp"
+
 namespace quillet {
 namespace {
 
@@ -16,7 +18,6 @@ constexpr std::array<int, 256> SEXTETS = [] {
   return table;
 }();
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -27,7 +28,7 @@ std::optional<std::string> decode_base64(std::string_view text) {
   std::size_t held = 0;  // sextets in `bits`
   std::size_t padding = 0;
   for (const char c : text) {
-    if (is_space(c)) continue;
+    if (ascii_blank(c)) continue;
     if (c == '=') {
       ++padding;
       continue;

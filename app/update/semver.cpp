@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/text/ascii.hpp"
+
 namespace quillet {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_identifier_char(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+  return ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
 }
 bool is_numeric(std::string_view identifier) {
-  return std::all_of(identifier.begin(), identifier.end(), is_digit);
+  return std::all_of(identifier.begin(), identifier.end(), ascii_digit);
 }
 
 std::string describe(char c) {
@@ -56,7 +57,7 @@ class Parser {
   std::optional<core::Error> number(std::uint64_t& out, const char* which) {
     const std::string what = std::string(which) + " version number";
     const std::size_t start = at_;
-    while (at_ < text_.size() && is_digit(text_[at_])) ++at_;
+    while (at_ < text_.size() && ascii_digit(text_[at_])) ++at_;
     if (at_ == start) {
       if (at_ == text_.size()) return core::make_error("unexpected end of input while parsing " + what);
       return core::make_error("unexpected character " + describe(text_[at_]) + " while parsing " +

@@ -1,6 +1,7 @@
 #include "app/vault/restore.hpp"
 
 #include <algorithm>
+#include "app/text/ascii.hpp"
 
 namespace quillet {
 namespace {
@@ -9,7 +10,6 @@ namespace {
 constexpr std::size_t MAX_PLACEHOLDER = 160;
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The inside of "[...]": "TOKEN_" and six hex digits, or a name without
 // brackets or white space, "_", and a number without leading zeros.
@@ -20,7 +20,7 @@ bool is_placeholder_inside(std::string_view inside) {
   const std::size_t underscore = inside.rfind('_');
   if (underscore == std::string_view::npos || underscore + 1 == inside.size()) return false;
   const std::string_view number = inside.substr(underscore + 1);
-  if (!std::all_of(number.begin(), number.end(), is_digit) || number[0] == '0') return false;
+  if (!std::all_of(number.begin(), number.end(), ascii_digit) || number[0] == '0') return false;
   return std::none_of(inside.begin(), inside.end(), [](char c) {
     return c == '[' || c == ' ' || c == '\n' || c == '\r' || c == '\t';
   });
