@@ -62,9 +62,21 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   return size * count;
 }
 
+// The body as it arrives, refused past MAX_BODY_BYTES: a manifest is a few
+// kilobytes, and a server that sends on without end must not fill memory.
+struct BodySink {
+  std::string* body = nullptr;
+  bool too_large = false;
+};
+
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* sink = static_cast<BodySink*>(user);
+  if (sink->body->size() + size * count > HTTPS_GET_MAX_BODY_BYTES) {
+    sink->too_large = true;
+    return 0;
+  }
   try {
-    static_cast<std::string*>(user)->append(data, size * count);
+    sink->body->append(data, size * count);
   } catch (...) {
     return 0;  // the client reports a write error; nothing may unwind through C
   }
@@ -117,12 +129,23 @@ HttpsGetOutcome https_get(const std::string& url, std::string_view ca_pem) {
   set(CURLOPT_HEADERFUNCTION, on_header);
   set(CURLOPT_HEADERDATA, &tracker);
   set(CURLOPT_WRITEFUNCTION, on_body);
-  set(CURLOPT_WRITEDATA, &outcome.body);
+  BodySink sink{&outcome.body};
+  set(CURLOPT_WRITEDATA, &sink);
+  // A server that never answers, or answers a byte a minute, ends the
+  // check instead of holding it open.
+  set(CURLOPT_CONNECTTIMEOUT, 15L);
+  set(CURLOPT_TIMEOUT, 60L);
+  set(CURLOPT_LOW_SPEED_LIMIT, 64L);
+  set(CURLOPT_LOW_SPEED_TIME, 20L);
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HTTPS_GET_MAX_BODY_BYTES));
   if (code == CURLE_OK) code = curl_easy_perform(curl);
 
   if (code != CURLE_OK) {
-    outcome.failure = describe(code, error_buffer);
-    outcome.response_started = tracker.final_response_started();
+    outcome.failure = sink.too_large || code == CURLE_FILESIZE_EXCEEDED
+                          ? "the answer was larger than " + std::to_string(HTTPS_GET_MAX_BODY_BYTES >> 10) + " KiB"
+                          : describe(code, error_buffer);
+    // Too large is the answer's fault, not the way to it.
+    outcome.response_started = tracker.final_response_started() || sink.too_large || code == CURLE_FILESIZE_EXCEEDED;
   }
   return outcome;
 }

@@ -1,12 +1,16 @@
 // One HTTPS GET with libcurl's defaults: no headers of our own, redirects
-// followed, the server certificate checked against the given roots only.
+// followed, the server certificate checked against the given roots only,
+// within a minute and HTTPS_GET_MAX_BODY_BYTES.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quillet {
+
+inline constexpr std::size_t HTTPS_GET_MAX_BODY_BYTES = std::size_t{1} << 20;
 
 struct HttpsGetOutcome {
   // Set when the transfer failed: the client's description of why.

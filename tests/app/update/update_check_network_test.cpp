@@ -55,6 +55,7 @@ TEST_F(UpdateCheckOverHttps, StatusIsNotLookedAt) {
 TEST_F(UpdateCheckOverHttps, BadBodiesAreMalformedNotUnreachable) {
   server_->serve("/broken.json", R"({"version":"9.0.0"})");
   server_->serve_truncated("/short.json", MANIFEST);
+  server_->serve("/endless.json", std::string(2u << 20, ' '));
   struct Case {
     const char* path;
     const char* prefix;
@@ -65,6 +66,8 @@ TEST_F(UpdateCheckOverHttps, BadBodiesAreMalformedNotUnreachable) {
       {"/broken.json", "ERROR version.json was malformed: missing field `platforms`"},
       // Headers arrived, the body did not all come.
       {"/short.json", "ERROR version.json was malformed: "},
+      // More than a manifest could ever be.
+      {"/endless.json", "ERROR version.json was malformed: the answer was larger than 1024 KiB"},
   };
   for (const Case& c : cases) {
     const std::string answer = check(c.path);
