@@ -18,8 +18,10 @@ void answer_sanitize_call(const CommandArgs& args, const ReplyFn& reply, const C
   }
   core::CleanResult cleaned = core::clean_text(*text, *sensitivity, *mode, *patterns, user_token_key());
   if (on_cleaned) on_cleaned(*text, *mode, cleaned);
-  reply(CommandReply::success(
-      to_json(SanitizeResult{std::move(cleaned.sanitized), std::move(cleaned.findings), cleaned.leak_score})));
+  std::optional<std::string> key_problem;
+  if (*mode == core::RedactionMode::Tokenize) key_problem = token_key_problem();
+  reply(CommandReply::success(to_json(
+      SanitizeResult{std::move(cleaned.sanitized), std::move(cleaned.findings), cleaned.leak_score, key_problem})));
 }
 
 }  // namespace quillet

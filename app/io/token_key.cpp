@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/io/file_io.hpp"
@@ -41,6 +43,12 @@ core::Result<core::TokenKey> read_key(int fd, const std::string& shown) {
   if (!S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(sizeof(core::TokenKey::bytes))) {
     return make_error("couldn't read token key " + shown + ": not a 32-byte file");
   }
+  // A key others could read, or one also reachable under another name
+  // (a hard link someone else placed), is not a secret of this user's.
+  if ((info.st_mode & 077) != 0 || info.st_uid != geteuid()) {
+    return make_error("won't use token key " + shown + ": other users can read it or it isn't yours");
+  }
+  if (info.st_nlink != 1) return make_error("won't use token key " + shown + ": it has other names (hard links)");
   core::TokenKey key;
   std::size_t filled = 0;
   while (filled < key.bytes.size()) {
@@ -52,8 +60,10 @@ core::Result<core::TokenKey> read_key(int fd, const std::string& shown) {
   return key;
 }
 
+// A FIFO at the key's name would block a plain open until someone writes
+// to it: O_NONBLOCK opens it at once, and the checks then refuse it.
 core::Result<core::TokenKey> open_existing(const std::filesystem::path& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return make_error(system_error("couldn't open token key " + path.string()));
   auto key = read_key(fd, path.string());
   close(fd);
@@ -106,15 +116,33 @@ core::Result<core::TokenKey> load_or_create_token_key(const std::filesystem::pat
   return key;
 }
 
-const core::TokenKey& user_token_key() {
-  static const core::TokenKey key = [] {
-    if (auto path = token_key_path(); path.ok()) {
-      if (auto loaded = load_or_create_token_key(*path); loaded.ok()) return *loaded;
+namespace {
+
+struct UserKey {
+  core::TokenKey key;
+  std::optional<std::string> problem;
+};
+
+const UserKey& user_key() {
+  static const UserKey key = [] {
+    auto path = token_key_path();
+    std::string why = path.ok() ? std::string() : path.error();
+    if (path.ok()) {
+      auto loaded = load_or_create_token_key(*path);
+      if (loaded.ok()) return UserKey{*loaded, std::nullopt};
+      why = loaded.error();
     }
-    if (auto fresh = random_key(); fresh.ok()) return *fresh;
-    return core::TokenKey{};  // getrandom can't fail on a supported kernel
+    const std::string problem = "Tokens will differ after a restart: " + why;
+    if (auto fresh = random_key(); fresh.ok()) return UserKey{*fresh, problem};
+    return UserKey{core::TokenKey{}, problem};  // getrandom can't fail on a supported kernel
   }();
   return key;
 }
+
+}  // namespace
+
+const core::TokenKey& user_token_key() { return user_key().key; }
+
+const std::optional<std::string>& token_key_problem() { return user_key().problem; }
 
 }  // namespace quillet

@@ -11,6 +11,7 @@ Json to_json(const SanitizeResult& result) {
   out["sanitized"] = result.sanitized;
   out["findings"] = findings_to_json(result.findings);
   out["leakScore"] = result.leak_score;
+  if (result.token_key_problem) out["tokenKeyProblem"] = *result.token_key_problem;
   return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ struct SanitizeResult {
   std::string sanitized;
   std::vector<core::Finding> findings;
   std::uint8_t leak_score = 100;
+  // Tokenize mode with a key that lasts only this run: why.
+  std::optional<std::string> token_key_problem;
 };
 
 struct ScanResult {

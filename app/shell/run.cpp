@@ -3,6 +3,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +128,12 @@ class Application {
 }  // namespace
 
 int run(const RunOptions& options) {
+  // No core file: one would hold the values of the prompts in memory (the
+  // vault's own pages are left out of dumps already, copies in transit are
+  // not). The process stays dumpable otherwise: the desktop portals read
+  // /proc/<pid>/root to learn who calls them, and refuse an undumpable caller.
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   // X11 first, so the global shortcut also works under XWayland.
   gdk_set_allowed_backends("x11,*");
   AppContext context = build_app_context_on_large_stack();

@@ -102,6 +102,12 @@ export function SanitizeView(props: SanitizeViewProps) {
         </button>
       </div>
 
+      {result?.tokenKeyProblem && props.mode === "tokenize" && (
+        <p class="token-key-note" role="status">
+          {result.tokenKeyProblem}
+        </p>
+      )}
+
       {props.largeText !== null && (
         <div class="large-text" role="status">
           <span>{largeTextNote(props.largeText)}</span>

@@ -72,7 +72,8 @@ export interface ReleaseEntry {
 export interface Commands {
   sanitize_text: {
     args: { text: string; sensitivity: Sensitivity; mode: RedactionMode; customPatterns: CustomPattern[] };
-    result: { sanitized: string; findings: Finding[]; leakScore: LeakScore };
+    /** tokenKeyProblem: in tokenize mode, why tokens will differ after a restart (the key file can't be used). */
+    result: { sanitized: string; findings: Finding[]; leakScore: LeakScore; tokenKeyProblem?: string };
   };
   scan_text: {
     args: { text: string; sensitivity: Sensitivity; customPatterns: CustomPattern[] };

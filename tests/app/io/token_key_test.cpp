@@ -57,6 +57,19 @@ TEST(TokenKey, RefusesLinksAndMalformedFilesWithoutTouchingThem) {
       {"dangling link", [&](const fs::path& key) { fs::create_symlink(dir.path() / "missing", key); }},
       {"short file", [](const fs::path& key) { std::ofstream(key, std::ios::binary) << "short"; }},
       {"folder", [](const fs::path& key) { fs::create_directory(key); }},
+      // Would block a plain open for ever.
+      {"fifo", [](const fs::path& key) { ASSERT_EQ(mkfifo(key.c_str(), 0600), 0); }},
+      {"readable by others",
+       [](const fs::path& key) {
+         std::ofstream(key, std::ios::binary) << std::string(32, 'k');
+         fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+       }},
+      {"hard link to a known key",
+       [&](const fs::path& key) {
+         std::ofstream(target, std::ios::binary) << std::string(32, 'k');
+         fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+         fs::create_hard_link(target, key);
+       }},
   };
   for (const Case& c : cases) {
     const fs::path key = folder / "token.key";
