@@ -108,11 +108,14 @@ core::Result<std::string> read_file_bytes(const std::filesystem::path& path, std
   return bytes;
 }
 
-ReplacingFile::ReplacingFile(int fd, std::filesystem::path temporary, std::filesystem::path target)
-    : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+ReplacingFile::ReplacingFile(int fd, std::filesystem::path temporary, std::filesystem::path target, bool unnamed)
+    : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)), unnamed_(unnamed) {}
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : fd_(other.fd_), temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+    : fd_(other.fd_),
+      temporary_(std::move(other.temporary_)),
+      target_(std::move(other.target_)),
+      unnamed_(other.unnamed_) {
   other.fd_ = -1;
   other.temporary_.clear();
 }
@@ -122,22 +125,42 @@ ReplacingFile::~ReplacingFile() { discard(); }
 void ReplacingFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  // An unnamed file goes with its last descriptor.
+  if (!temporary_.empty() && !unnamed_) ::unlink(temporary_.c_str());
   temporary_.clear();
 }
 
+namespace {
+
+// A hidden name that no cleaned copy can have, in `folder`.
+std::filesystem::path hidden_name(const std::filesystem::path& folder, std::mt19937_64& random) {
+  char name[40];
+  std::snprintf(name, sizeof name, ".quillet-%016llx.tmp", static_cast<unsigned long long>(random()));
+  return folder.empty() ? std::filesystem::path(name) : folder / name;
+}
+
+std::mt19937_64 seeded_random() {
+  std::random_device seed;
+  return std::mt19937_64(seed());
+}
+
+}  // namespace
+
 core::Result<ReplacingFile> ReplacingFile::create(const std::filesystem::path& target) {
   const std::filesystem::path folder = target.parent_path();
-  // A hidden name that no cleaned copy can have; O_EXCL fails rather than
-  // reuse anything (a file, a link, a FIFO) that stands there already.
-  std::random_device seed;
-  std::mt19937_64 random(seed());
+  // First an unnamed file: nothing of it is seen in the folder until it is
+  // complete, and a process killed half-way leaves nothing behind.
+  const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+  const int unnamed = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (unnamed >= 0) return ReplacingFile(unnamed, "/proc/self/fd/" + std::to_string(unnamed), target, true);
+  // File systems without unnamed files: a hidden name, made exclusively so
+  // that nothing standing there already (a file, a link, a FIFO) is reused.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return last_os_error();
+  std::mt19937_64 random = seeded_random();
   for (int attempt = 0; attempt < 16; ++attempt) {
-    char name[40];
-    std::snprintf(name, sizeof name, ".quillet-%016llx.tmp", static_cast<unsigned long long>(random()));
-    std::filesystem::path temporary = folder.empty() ? std::filesystem::path(name) : folder / name;
+    std::filesystem::path temporary = hidden_name(folder, random);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return ReplacingFile(fd, std::move(temporary), target);
+    if (fd >= 0) return ReplacingFile(fd, std::move(temporary), target, false);
     if (errno != EEXIST) return last_os_error();
   }
   return make_error(os_error_text(EEXIST));
@@ -152,6 +175,24 @@ core::Result<std::monostate> ReplacingFile::commit() {
   if (fd_ < 0) return make_error("the file is already closed");
   // A full disk can surface only at the flush or the close.
   if (::fsync(fd_) != 0) return last_os_error();
+  if (unnamed_) {
+    // An unnamed file gets a hidden name first (linkat can't replace what
+    // stands at the target), then takes the target's place as a named one.
+    std::mt19937_64 random = seeded_random();
+    const std::filesystem::path folder = target_.parent_path();
+    std::filesystem::path named;
+    for (int attempt = 0; attempt < 16 && named.empty(); ++attempt) {
+      std::filesystem::path candidate = hidden_name(folder, random);
+      if (::linkat(AT_FDCWD, temporary_.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        named = std::move(candidate);
+      } else if (errno != EEXIST) {
+        return last_os_error();
+      }
+    }
+    if (named.empty()) return make_error(os_error_text(EEXIST));
+    temporary_ = std::move(named);
+    unnamed_ = false;
+  }
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return last_os_error();

@@ -37,8 +37,11 @@ core::Result<std::string> read_file_bytes(const std::filesystem::path& path,
 // larger than this would pass its unpacked budget anyway.
 inline constexpr std::uint64_t MAX_DOCUMENT_FILE_BYTES = std::uint64_t{512} << 20;
 
-// A new file written beside its final name and put in place by rename.
-// Until commit() nothing is visible under the final name; destroying an
+// A new file written in the folder of its final name and put in place by
+// rename. It is made unnamed (O_TMPFILE) where the file system allows, so
+// that nothing of it shows in the folder until commit() and a killed
+// process leaves nothing behind; elsewhere under a hidden name. Until
+// commit() nothing is visible under the final name; destroying an
 // uncommitted file removes it. Not thread-safe; movable, not copyable.
 class ReplacingFile final : public ByteSink {
  public:
@@ -52,19 +55,21 @@ class ReplacingFile final : public ByteSink {
   ~ReplacingFile() override;
 
   core::Result<std::monostate> write(std::string_view bytes) override;
-  // Where the bytes are until commit(), for reading them back before then.
+  // Where the bytes can be read until commit() (for an unnamed file, its
+  // descriptor's entry under /proc/self/fd).
   const std::filesystem::path& temporary_path() const { return temporary_; }
   // Flushes to disk and renames over the target (replacing a link, FIFO or
   // file of that name, never writing through it).
   core::Result<std::monostate> commit();
 
  private:
-  ReplacingFile(int fd, std::filesystem::path temporary, std::filesystem::path target);
+  ReplacingFile(int fd, std::filesystem::path temporary, std::filesystem::path target, bool unnamed);
   void discard();
 
   int fd_ = -1;
   std::filesystem::path temporary_;
   std::filesystem::path target_;
+  bool unnamed_ = false;
 };
 
 // ReplacingFile in one call. The answer is the number of bytes written.

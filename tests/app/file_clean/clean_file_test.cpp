@@ -242,7 +242,10 @@ TEST_F(CleanFile, WriteFailuresReportThePlatformsText) {
   // A readable text file in a directory where nobody can create files.
   auto proc = clean("/proc/self/status");
   ASSERT_FALSE(proc.ok());
-  EXPECT_EQ(proc.error(), "No such file or directory (os error 2)");
+  // The unnamed file is refused there, or the named one it falls back to.
+  EXPECT_TRUE(proc.error() == "Operation not permitted (os error 1)" ||
+              proc.error() == "No such file or directory (os error 2)")
+      << proc.error();
   EXPECT_FALSE(std::filesystem::exists("/proc/self/status.clean"));
 }
 
