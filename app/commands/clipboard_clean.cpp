@@ -89,6 +89,8 @@ std::string restore_notification_body(const RestoreResult& restored) {
   body += left_alone(restored.unknown, "is not remembered", "are not remembered");
   body += left_alone(restored.ambiguous, "stands for different values in two prompts (pick the prompt in the window)",
                      "stand for different values in two prompts (pick the prompt in the window)");
+  body += left_alone(restored.altered, "was changed on the way (write it as quillet did to restore it)",
+                     "were changed on the way (write them as quillet did to restore them)");
   return body;
 }
 

@@ -46,6 +46,10 @@ void install_vault_commands(Dispatcher& dispatcher, ValueVault& vault) {
     vault.with_prompts([&](std::span<const RememberedPrompt> prompts) {
       result = restore_answer(*text, prompts, *prompt_id);
     });
+    if (result.chosen_forgotten) {
+      return reply(CommandReply::failure(
+          "the chosen prompt isn't remembered any more (forgotten, or its time ran out): pick another"));
+    }
     reply(CommandReply::success(to_json(result)));
   });
 

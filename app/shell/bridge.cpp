@@ -124,7 +124,9 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
       answer(std::move(result));
     };
   }
-  if (command == "sanitize_text" || command == "scan_text" || command == "test_pattern") {
+  // Long texts: scans, and the prompts and answers the vault remembers and restores.
+  if (command == "sanitize_text" || command == "scan_text" || command == "test_pattern" ||
+      command == "remember_prompt" || command == "restore_text") {
     worker_.post([this, command, arguments = Json(arguments), answer = std::move(answer)] {
       dispatcher_.dispatch(command, arguments, answer);
     });

@@ -25,7 +25,13 @@ struct RestoreResult {
   std::uint64_t restored_count = 0;      // placeholders replaced (each occurrence)
   std::vector<std::string> unknown;      // placeholders left alone: no remembered prompt has them
   std::vector<std::string> ambiguous;    // left alone: remembered prompts disagree on the value
+  // Placeholders of the prompts that came back altered ("[Masked_Email_1 ]",
+  // "[Masked_Email_01]", "\\[Masked_Email_1\\]", full-width brackets): not
+  // restored, as written.
+  std::vector<std::string> altered;
   std::optional<std::uint64_t> prompt_id;  // the prompt used first, none when nothing is remembered
+  // The chosen prompt is no longer remembered: nothing was restored.
+  bool chosen_forgotten = false;
 };
 
 Json to_json(const RestoreResult& result);
@@ -40,7 +46,8 @@ struct PlaceholderSpan {
 std::vector<PlaceholderSpan> find_placeholders(std::string_view text);
 
 // `prompts` newest first; `chosen` picks one by id (none: the newest). A
-// chosen id that is not remembered any more uses the newest too.
+// chosen id that is not remembered any more restores nothing and says so
+// (chosen_forgotten). Linear in the answer and the placeholders.
 RestoreResult restore_answer(std::string_view answer, std::span<const RememberedPrompt> prompts,
                              std::optional<std::uint64_t> chosen);
 

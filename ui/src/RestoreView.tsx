@@ -113,7 +113,9 @@ export function RestoreView(props: RestoreViewProps) {
                   title={
                     segment.kind === "unknown"
                       ? "Not a placeholder quillet remembers: left as it is"
-                      : "Remembered prompts disagree on this value: pick one prompt above"
+                      : segment.kind === "altered"
+                        ? "A remembered placeholder changed on the way: write it as quillet did to restore it"
+                        : "Remembered prompts disagree on this value: pick one prompt above"
                   }
                 >
                   {segment.text}

@@ -122,7 +122,15 @@ export interface Commands {
   /** Puts remembered values back into an answer; promptId null means the most recent prompt. */
   restore_text: {
     args: { text: string; promptId: number | null };
-    result: { restored: string; restoredCount: number; unknown: string[]; ambiguous: string[]; promptId: number | null };
+    /** altered: placeholders that came back changed ("[Masked_Email_1 ]", "[Masked_Email_01]"), not restored. */
+    result: {
+      restored: string;
+      restoredCount: number;
+      unknown: string[];
+      ambiguous: string[];
+      altered: string[];
+      promptId: number | null;
+    };
   };
   list_remembered_prompts: {
     args: Record<string, never>;

@@ -12,7 +12,7 @@ import {
 import { FORGET_AFTER_KEY, readForgetAfter, writeForgetAfter, type KeyValueStore } from "./storage";
 
 describe("restoredSegments", () => {
-  it.each<[string, { restored: string; unknown: string[]; ambiguous: string[] }, RestoredSegment[]]>([
+  it.each<[string, { restored: string; unknown: string[]; ambiguous: string[]; altered?: string[] }, RestoredSegment[]]>([
     ["nothing left alone", { restored: "Write to jane@example.com", unknown: [], ambiguous: [] },
       [{ kind: "text", text: "Write to jane@example.com" }]],
     ["an empty answer", { restored: "", unknown: [], ambiguous: [] }, []],
@@ -39,6 +39,11 @@ describe("restoredSegments", () => {
       ],
     ],
     [
+      "a placeholder changed on the way marked as such",
+      { restored: "ann@example.com and [Masked_Email_1 ]", unknown: [], ambiguous: [], altered: ["[Masked_Email_1 ]"] },
+      [{ kind: "text", text: "ann@example.com and " }, { kind: "altered", text: "[Masked_Email_1 ]" }],
+    ],
+    [
       "brackets that are no listed placeholder stay plain text",
       { restored: "a[0] = [x] [Ticket_3]", unknown: ["[Ticket_3]"], ambiguous: [] },
       [{ kind: "text", text: "a[0] = [x] " }, { kind: "unknown", text: "[Ticket_3]" }],
@@ -50,7 +55,7 @@ describe("restoredSegments", () => {
 });
 
 describe("restoreSummary", () => {
-  it.each<[string, { restoredCount: number; unknown: string[]; ambiguous: string[]; promptId: number | null }, string]>([
+  it.each<[string, { restoredCount: number; unknown: string[]; ambiguous: string[]; altered?: string[]; promptId: number | null }, string]>([
     ["nothing remembered", { restoredCount: 0, unknown: ["[Masked_Email_1]"], ambiguous: [], promptId: null },
       "Nothing is remembered: clean a prompt with Copy Safe Prompt first."],
     ["all put back", { restoredCount: 1, unknown: [], ambiguous: [], promptId: 3 }, "Restored 1 placeholder."],
@@ -59,6 +64,12 @@ describe("restoreSummary", () => {
       { restoredCount: 2, unknown: ["[A_1]"], ambiguous: ["[B_1]", "[C_2]"], promptId: 3 },
       "Restored 2 placeholders. 1 placeholder not made by quillet (or already forgotten) left as they are. " +
         "2 placeholders stood for different values in different prompts: left as they are — pick the prompt above.",
+    ],
+    [
+      "some changed on the way",
+      { restoredCount: 1, unknown: [], ambiguous: [], altered: ["[Masked_Email_01]", "\\[Masked_Email_1\\]"], promptId: 3 },
+      "Restored 1 placeholder. 2 placeholders changed on the way (a space, a zero or a backslash added): not restored — " +
+        "write them as quillet did, e.g. [Masked_Email_1].",
     ],
   ])("%s", (_name, result, line) => {
     expect(restoreSummary(result)).toBe(line);

@@ -10,7 +10,7 @@ export const DEFAULT_FORGET_AFTER_MINUTES = 30;
 export const MIN_FORGET_AFTER_MINUTES = 1;
 export const MAX_FORGET_AFTER_MINUTES = 1440;
 
-export type SegmentKind = "text" | "unknown" | "ambiguous";
+export type SegmentKind = "text" | "unknown" | "ambiguous" | "altered";
 
 export interface RestoredSegment {
   kind: SegmentKind;
@@ -19,13 +19,17 @@ export interface RestoredSegment {
 
 /**
  * Splits the restored text so that every placeholder the backend left alone
- * can be marked: unknown ones (no remembered prompt holds them) and ambiguous
- * ones (remembered prompts disagree on their value).
+ * can be marked: unknown ones (no remembered prompt holds them), ambiguous
+ * ones (remembered prompts disagree on their value) and altered ones (a
+ * remembered placeholder changed on the way: "[Masked_Email_1 ]").
  */
-export function restoredSegments(result: Pick<RestoreResult, "restored" | "unknown" | "ambiguous">): RestoredSegment[] {
+export function restoredSegments(
+  result: Pick<RestoreResult, "restored" | "unknown" | "ambiguous"> & { altered?: string[] },
+): RestoredSegment[] {
   const kinds = new Map<string, SegmentKind>();
   for (const placeholder of result.unknown) if (placeholder) kinds.set(placeholder, "unknown");
   for (const placeholder of result.ambiguous) if (placeholder) kinds.set(placeholder, "ambiguous");
+  for (const placeholder of result.altered ?? []) if (placeholder) kinds.set(placeholder, "altered");
   const segments: RestoredSegment[] = [];
   const push = (kind: SegmentKind, text: string) => {
     if (!text) return;
@@ -58,7 +62,9 @@ function placeholders(count: number): string {
 }
 
 /** The line under the restored text: what was put back and what was left alone. */
-export function restoreSummary(result: Pick<RestoreResult, "restoredCount" | "unknown" | "ambiguous" | "promptId">): string {
+export function restoreSummary(
+  result: Pick<RestoreResult, "restoredCount" | "unknown" | "ambiguous" | "promptId"> & { altered?: string[] },
+): string {
   if (result.promptId === null) return "Nothing is remembered: clean a prompt with Copy Safe Prompt first.";
   const parts = [`Restored ${placeholders(result.restoredCount)}.`];
   if (result.unknown.length > 0) {
@@ -67,6 +73,12 @@ export function restoreSummary(result: Pick<RestoreResult, "restoredCount" | "un
   if (result.ambiguous.length > 0) {
     parts.push(
       `${placeholders(result.ambiguous.length)} stood for different values in different prompts: left as they are — pick the prompt above.`,
+    );
+  }
+  const altered = result.altered ?? [];
+  if (altered.length > 0) {
+    parts.push(
+      `${placeholders(altered.length)} changed on the way (a space, a zero or a backslash added): not restored — write ${altered.length === 1 ? "it" : "them"} as quillet did, e.g. ${altered[0].includes("TOKEN_") ? "[TOKEN_1ce24e]" : "[Masked_Email_1]"}.`,
     );
   }
   return parts.join(" ");

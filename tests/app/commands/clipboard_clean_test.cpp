@@ -137,12 +137,15 @@ TEST(RestoreNotification, NamesThePlaceholdersLeftAsTheyWere) {
     RestoreResult result;
     std::string body;
   } cases[] = {
-      {{"", 0, {}, {}, std::nullopt}, "No remembered values to restore."},
-      {{"", 0, {}, {}, 1}, "No placeholders to restore on your clipboard."},
-      {{"", 2, {}, {}, 1}, "Restored 2 values on your clipboard."},
-      {{"", 1, {"[Masked_Email_2]"}, {}, 1},
+      {{"", 0, {}, {}, {}, std::nullopt}, "No remembered values to restore."},
+      {{"", 0, {}, {}, {}, 1}, "No placeholders to restore on your clipboard."},
+      {{"", 2, {}, {}, {}, 1}, "Restored 2 values on your clipboard."},
+      {{"", 1, {"[Masked_Email_2]"}, {}, {}, 1},
        "Restored 1 value on your clipboard. 1 placeholder was left as it was: [Masked_Email_2] is not remembered."},
-      {{"", 0, {"[A_1]", "[B_1]", "[C_1]"}, {"[D_1]"}, 1},
+      {{"", 1, {}, {}, {"[Masked_Email_1 ]"}, 1},
+       "Restored 1 value on your clipboard. 1 placeholder was left as it was: [Masked_Email_1 ] was changed on "
+       "the way (write it as quillet did to restore it)."},
+      {{"", 0, {"[A_1]", "[B_1]", "[C_1]"}, {"[D_1]"}, {}, 1},
        "No placeholders to restore on your clipboard. 3 placeholders were left as they were: [A_1], [B_1] and "
        "[C_1] are not remembered. 1 placeholder was left as it was: [D_1] stands for different values in two "
        "prompts (pick the prompt in the window)."},

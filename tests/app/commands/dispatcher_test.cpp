@@ -175,11 +175,14 @@ TEST_F(Commands, RememberedPromptsRestoreAnswersUntilForgotten) {
   EXPECT_EQ(listed["prompts"][0]["firstWords"], "mail [Masked_Email_1]");
   EXPECT_EQ(listed["forgetAfterMinutes"], 30);
   EXPECT_EQ(answer("restore_text", R"({"text":"Hi [Masked_Email_1], [X_1]","promptId":null})"),
-            R"({"restored":"Hi ann@example.com, [X_1]","restoredCount":1,"unknown":["[X_1]"],"ambiguous":[],"promptId":)" +
+            R"({"restored":"Hi ann@example.com, [X_1]","restoredCount":1,"unknown":["[X_1]"],"ambiguous":[],"altered":[],"promptId":)" +
                 listed["prompts"][0]["id"].dump() + "}");
   EXPECT_EQ(answer("forget_values", "{}"), "null");
+  // The prompt chosen by id is gone: said, not replaced by another.
+  EXPECT_EQ(answer("restore_text", R"({"text":"Hi [Masked_Email_1]","promptId":)" + listed["prompts"][0]["id"].dump() + "}"),
+            "ERROR the chosen prompt isn't remembered any more (forgotten, or its time ran out): pick another");
   EXPECT_EQ(answer("restore_text", R"({"text":"Hi [Masked_Email_1]","promptId":null})"),
-            R"({"restored":"Hi [Masked_Email_1]","restoredCount":0,"unknown":["[Masked_Email_1]"],"ambiguous":[],"promptId":null})");
+            R"({"restored":"Hi [Masked_Email_1]","restoredCount":0,"unknown":["[Masked_Email_1]"],"ambiguous":[],"altered":[],"promptId":null})");
 
   EXPECT_EQ(answer("set_forget_after", R"({"minutes":5})"), "null");
   EXPECT_EQ(vault_.idle_limit(), std::chrono::minutes(5));

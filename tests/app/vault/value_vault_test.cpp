@@ -87,6 +87,50 @@ TEST(ValueVault, ChosenPromptFirstOthersOnlyWhenTheyAgree) {
   EXPECT_EQ(flagged.ambiguous, (std::vector<std::string>{"[Masked_Phone_1]"}));
 }
 
+// Placeholders that came back changed are listed, not silently left; a
+// prompt chosen but no longer remembered restores nothing instead of the
+// newest prompt's values.
+TEST(ValueVault, AlteredPlaceholdersAndAForgottenChoiceAreTold) {
+  Fixture f;
+  f.clean("mail ann@example.com", core::RedactionMode::Mask);
+  const std::string answer =
+      "[Masked_Email_1 ] [Masked_Email_01] \\[Masked\\_Email\\_1\\] \xEF\xBC\xBBMasked_Email_1\xEF\xBC\xBD "
+      "[Masked_Email_1] [Masked_Email_9 ]";
+  const RestoreResult result = f.restore(answer);
+  EXPECT_EQ(result.restored_count, 1u);
+  EXPECT_EQ(result.altered,
+            (std::vector<std::string>{"[Masked_Email_1 ]", "[Masked_Email_01]", "\\[Masked\\_Email\\_1\\]",
+                                      "\xEF\xBC\xBBMasked_Email_1\xEF\xBC\xBD"}));
+  EXPECT_TRUE(result.unknown.empty());  // "[Masked_Email_9 ]" is no placeholder of any prompt
+
+  const auto chosen = f.vault.prompts()[0].id;
+  f.vault.forget();
+  f.clean("mail bob@example.org", core::RedactionMode::Mask);
+  const RestoreResult forgotten = f.restore("[Masked_Email_1]", chosen);
+  EXPECT_TRUE(forgotten.chosen_forgotten);
+  EXPECT_EQ(forgotten.restored, "");
+  EXPECT_EQ(forgotten.restored_count, 0u);
+}
+
+// One pass over the answer with a table of the placeholders: 100,000
+// distinct ones restore in well under a second (a benchmark times it; this
+// only checks the result of a large case).
+TEST(ValueVault, ManyDistinctPlaceholdersRestore) {
+  std::vector<Placeholder> many;
+  std::string answer;
+  Placeholders placeholders;
+  for (int i = 1; i <= 100000; ++i) {
+    const std::string name = "[Ticket_" + std::to_string(i) + "]";
+    placeholders.push_back({SecretString(name.begin(), name.end()), SecretString("T-" + std::to_string(i))});
+    answer += name + ' ';
+  }
+  Fixture f;
+  f.vault.remember("prompt", std::move(placeholders));
+  const RestoreResult result = f.restore(answer);
+  EXPECT_EQ(result.restored_count, 100000u);
+  EXPECT_EQ(result.restored.substr(0, 18), "T-1 T-2 T-3 T-4 T-");
+}
+
 TEST(ValueVault, ForgetsOnRequestAndWhenIdle) {
   Fixture f;
   f.clean("mail ann@example.com", core::RedactionMode::Mask);
