@@ -6,7 +6,6 @@
 namespace quillet {
 namespace {
 
-
 // The length of the code starting at `at` (header[at] == '&').
 std::size_t code_length(std::string_view header, std::size_t at) {
   std::size_t end = at + 1;
@@ -37,21 +36,36 @@ std::size_t code_length(std::string_view header, std::size_t at) {
 
 std::string clean_header_footer(std::string_view header,
                                 const std::function<std::string(std::string_view)>& clean) {
+  // A run is the text between two codes as Excel shows it: "&&" in it is
+  // one "&" (a password "Tr0ub4dor&&3" reads "Tr0ub4dor&3"), so the run is
+  // cleaned whole and its ampersands doubled again when written back.
   std::string out;
-  std::size_t literal = 0;
+  std::string run;
+  const auto flush = [&] {
+    if (run.empty()) return;
+    for (char c : clean(run)) {
+      out += c;
+      if (c == '&') out += '&';
+    }
+    run.clear();
+  };
   std::size_t at = 0;
   while (at < header.size()) {
     if (header[at] != '&') {
-      ++at;
+      run += header[at++];
       continue;
     }
-    if (at > literal) out += clean(header.substr(literal, at - literal));
+    if (at + 1 < header.size() && header[at + 1] == '&') {
+      run += '&';
+      at += 2;
+      continue;
+    }
+    flush();
     const std::size_t length = code_length(header, at);
     out += header.substr(at, length);
     at += length;
-    literal = at;
   }
-  if (header.size() > literal) out += clean(header.substr(literal));
+  flush();
   return out;
 }
 

@@ -5,7 +5,8 @@
 // fonts ("&\"Arial,Bold\""), sizes ("&12"), colours ("&KFF0000") and a
 // literal ampersand ("&&"). Scanning the whole string would let a finding
 // swallow a code ("&Cann@example.com" holds the address "Cann@..."), and
-// replacing it would break the header. Only the literal runs are cleaned.
+// replacing it would break the header. Only the literal runs are cleaned,
+// each as Excel shows it ("&&" read as one "&").
 #pragma once
 
 #include <functional>

@@ -74,6 +74,9 @@ TEST(SheetPartRewrite, CleansCellTextAndKeepsEverythingElse) {
        "<evenFooter>&amp;KFF0000cat@example.net&amp;P</evenFooter></x>",
        "<x><oddHeader>&amp;C[Masked_Email_1]&amp;R&amp;&quot;Arial,Bold&quot;&amp;12[Masked_Email_2]&amp;&amp;x</oddHeader>"
        "<evenFooter>&amp;KFF0000[Masked_Email_3]&amp;P</evenFooter></x>", 3},
+      {"a header's doubled ampersand is read as the one Excel shows",
+       "<x><oddHeader>&amp;Lpassword: Tr0ub4dor&amp;&amp;3xyz &amp;&amp; more&amp;R</oddHeader></x>",
+       "<x><oddHeader>&amp;Lpassword: [HIDDEN_CREDENTIAL_1] &amp;&amp; more&amp;R</oddHeader></x>", 1},
       {"a filter's values, a validation list and a conditional format's formula",
        "<x><autoFilter ref=\"A1:B9\"><filterColumn colId=\"0\"><filters><filter val=\"ann@example.com\"/></filters>"
        "</filterColumn><filterColumn colId=\"1\"><customFilters><customFilter val=\"*bob@example.org\"/></customFilters>"
