@@ -6,6 +6,7 @@
 #include "app/pdf_clean/pdf_places.hpp"
 #include "app/pdf_clean/text_string.hpp"
 #include "app/text/utf8.hpp"
+#include "app/text/xml_entities.hpp"
 #include "quillet/core/detect.hpp"
 
 namespace quillet::pdf {
@@ -111,6 +112,34 @@ std::vector<core::Finding> blank_in_stream(QPDFObjectHandle stream, core::Sensit
   return matches;
 }
 
+// XML metadata and forms are scanned as they read: references decoded (a
+// value written "Tr0ub4dor&amp;3" is found whole) and each tag's "<" a line
+// break, so that no match reaches into markup; the bytes of each match as
+// written become spaces.
+std::vector<core::Finding> blank_in_xml_stream(QPDFObjectHandle stream, core::Sensitivity sensitivity,
+                                               std::span<const core::CustomPattern> custom_patterns) {
+  std::string bytes = decoded_stream_data(stream);
+  DecodedXmlText decoded = decode_xml_entities(bytes);
+  std::string& text = decoded.text;
+  for (char& c : text) {
+    if (c == '<') c = '\n';
+  }
+  if (!is_valid_utf8(text)) {
+    for (char& c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    }
+  }
+  auto matches = core::scan_text(text, sensitivity, custom_patterns);
+  if (matches.empty()) return matches;
+  for (const core::Finding& match : matches) {
+    const std::size_t from = decoded.origin[match.start];
+    const std::size_t to = decoded.origin[match.end];
+    for (std::size_t i = from; i < to; ++i) bytes[i] = ' ';
+  }
+  stream.replaceStreamData(bytes, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+  return matches;
+}
+
 }  // namespace
 
 bool is_xml_metadata(QPDFObjectHandle stream) {
@@ -133,7 +162,7 @@ void clean_object_strings(QPDF& doc, const std::map<ObjectId, std::string>& plac
     if (object.isStream()) {
       if (is_xml_metadata(object) || xfa.contains(object_id(object))) {
         found.add(place == PLACE_BODY ? PLACE_METADATA : place,
-                  blank_in_stream(object, sensitivity, custom_patterns));
+                  blank_in_xml_stream(object, sensitivity, custom_patterns));
       } else if (scripts.contains(object_id(object))) {
         found.add(place == PLACE_BODY ? PLACE_SCRIPTS : place, blank_in_stream(object, sensitivity, custom_patterns));
       }

@@ -179,6 +179,33 @@ std::string written(QPDF& pdf) {
   return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
 
+// XMP keeps text XML-escaped: a password written "Tr0ub4dor&amp;3xyz" is
+// found whole as it reads, its bytes as written are blanked, and the
+// markup around it stays intact.
+TEST(CleanPdf, MetadataIsScannedWithItsReferencesDecoded) {
+  QPDF pdf;
+  pdf.processFile(fixture("pdf/letter.pdf").string().c_str());
+  const std::string xmp =
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+      "<rdf:Description xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:description>password: "
+      "Tr0ub4dor&amp;3xyz</dc:description><dc:title>Q&#51; report &#x2014; mail ann&#64;example.com</dc:title>"
+      "</rdf:Description></rdf:RDF></x:xmpmeta>";
+  QPDFObjectHandle metadata = QPDFObjectHandle::newStream(&pdf, xmp);
+  metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+  metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+  pdf.getRoot().replaceKey("/Metadata", pdf.makeIndirectObject(metadata));
+  auto result = clean_pdf(write_temp("xmp.pdf", written(pdf)), 80, {});
+  ASSERT_TRUE(result.ok()) << result.error();
+  ASSERT_TRUE(result->has_value());
+  const std::string data = all_object_data((*result)->bytes);
+  EXPECT_EQ(data.find("Tr0ub4dor"), std::string::npos);
+  EXPECT_EQ(data.find("3xyz"), std::string::npos);
+  EXPECT_EQ(data.find("ann&#64;example.com"), std::string::npos);
+  EXPECT_NE(data.find("password: "), std::string::npos);
+  EXPECT_NE(data.find("</dc:description><dc:title>Q&#51; report &#x2014; mail "), std::string::npos);
+  EXPECT_NE(data.find("</dc:title></rdf:Description>"), std::string::npos);
+}
+
 // A page's thumbnail pictures the page before the boxes: the copy has none.
 TEST(CleanPdf, PageThumbnailsAreDropped) {
   QPDF pdf;
