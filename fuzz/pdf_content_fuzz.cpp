@@ -108,15 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // object access errors end the clean as a whole, as in clean_pdf
   }
   if (!rewritten.ok()) return 0;
-  // What is written back parses without guessing; a stream kept as it was
-  // may have needed the guess.
-  const auto clean_parse = [](const std::string& text) {
+  // What is written back parses, and without guessing unless the source
+  // needed the guess too: the walker keeps a page's odd bytes around the
+  // operators it writes again ("<zz> Tj" stays as it was), and adds none.
+  const auto source = quillet::pdf::parse_content(std::string(content));
+  const bool source_guessed = !source.ok() || source->warning;
+  const auto parses = [&](const std::string& text) {
     const auto parsed = quillet::pdf::parse_content(text);
-    return parsed.ok() && !parsed->warning;
+    return parsed.ok() && (source_guessed || !parsed->warning);
   };
-  if (*rewritten != content && !clean_parse(*rewritten)) std::abort();
+  if (*rewritten != content && !parses(*rewritten)) std::abort();
   for (const ContentEdit& edit : edits) {
-    if (!clean_parse(edit.content)) std::abort();
+    if (!parses(edit.content)) std::abort();
   }
   return 0;
 }
