@@ -56,7 +56,7 @@ bench: build
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= regex regex_grammar json_args xml_rewrite xls xlsb ods_content pdf_content font_encoding \
-  metafile_text embedded_object data_mashup
+  metafile_text embedded_object data_mashup vba_project zip_archive
 # Long campaigns may drop address (FUZZ_SANITIZE=undefined, in another
 # FUZZ_DIR) for several times the executions per second.
 FUZZ_SANITIZE ?= address,undefined
