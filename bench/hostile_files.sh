@@ -5,7 +5,7 @@
 # e.g. bench/hostile_files.sh build inflate.pdf measures only that input.
 set -u
 BUILD=${1:-build}
-ALL="zeros.docx repeat.ods inflate.pdf objstm.pdf bigtext.docx many.pdf huge.txt large.txt"
+ALL="zeros.docx repeat.ods inflate.pdf objstm.pdf textshow.pdf bigtext.docx many.pdf huge.txt large.txt"
 shift $(($# > 0 ? 1 : 0))
 SELECTED=${*:-$ALL}
 INVOKE=$(realpath "$BUILD/quillet-invoke")
@@ -51,6 +51,18 @@ if "inflate.pdf" in wanted:
             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
             b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream"]
     open(os.path.join(work, "inflate.pdf"), "wb").write(pdf_of(objs))
+# A page that is one content stream of short text-show operators, 10 MiB
+# of them once inflated (the walker's memory per content byte).
+if "textshow.pdf" in wanted:
+    show = b"BT /F1 12 Tf 72 700 Td (ab) Tj ET\n"
+    content = show * ((10 << 20) // len(show))
+    data = zlib.compress(content, 9)
+    objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+            b" /Resources << /Font << /F1 5 0 R >> >> >>",
+            b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream",
+            b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    open(os.path.join(work, "textshow.pdf"), "wb").write(pdf_of(objs))
 # A PDF 1.5 whose font sits in an object stream padded to 1.5 GiB: qpdf
 # inflates an object stream itself when one of its objects is read.
 if "objstm.pdf" in wanted:
