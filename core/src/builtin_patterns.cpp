@@ -9,7 +9,7 @@ namespace quillet::core {
 
 const regex::Pattern& BuiltinPattern::compiled() const {
   std::call_once(once_, [this] {
-    auto result = regex::Pattern::compile(source_);
+    auto result = regex::Pattern::compile(source_, regex::Pattern::Build::OnFirstMatch);
     if (!result.ok()) {
       std::fprintf(stderr, "quillet: built-in pattern failed to compile: %s\n",
                    result.error().c_str());

@@ -16,7 +16,7 @@ ScanPlan build_plan() {
   // The catalogue's compiled patterns live as long as the process.
   static std::vector<std::shared_ptr<const regex::Pattern>> catalogue;
   for (const TokenFormat& format : token_formats()) {
-    auto result = regex::Pattern::compile(format.pattern);
+    auto result = regex::Pattern::compile(format.pattern, regex::Pattern::Build::OnFirstMatch);
     if (!result.ok()) {
       std::fprintf(stderr, "quillet: token format failed to compile: %s: %.*s\n",
                    result.error().c_str(), static_cast<int>(format.pattern.size()),

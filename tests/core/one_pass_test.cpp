@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_pattern.hpp"
 #include "fake_tokens.hpp"
 #include "regex/pattern_set.hpp"
 #include "regex/regex.hpp"
@@ -79,6 +80,19 @@ TEST(OnePass, EveryPatternFindsWhatItFindsAlone) {
   }
   EXPECT_GT(with_matches, 100u);  // the texts do exercise the patterns
   EXPECT_GT(compared, with_matches);
+}
+
+// The built-in patterns build their matchers on their first match, so a
+// process builds only those its texts call for; every one of them must
+// build, which is checked here rather than met one day in a user's text.
+TEST(OnePass, EveryBuiltInPatternBuildsItsMatchers) {
+  std::vector<std::string_view> sources;
+  for (const TokenFormat& format : token_formats()) sources.push_back(format.pattern);
+  for (const Detector& detector : DETECTORS) sources.push_back(detector.regex.source());
+  for (std::string_view source : sources) {
+    const auto built = regex::Pattern::compile(source, regex::Pattern::Build::Now);
+    EXPECT_TRUE(built.ok()) << source << ": " << (built.ok() ? "" : built.error());
+  }
 }
 
 TEST(OnePass, ThePrefilterCoversAlmostEveryPattern) {

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -35,23 +37,17 @@ RE2::Options re2_options() {
   return options;
 }
 
-Result<std::unique_ptr<Pattern::Impl>> build(std::string_view source) {
+// The syntax, and with `machines_now` the matchers too.
+Result<std::unique_ptr<Pattern::Impl>> build(std::string_view source, bool machines_now) {
   Result<Syntax> syntax = parse(source);
   if (!syntax) return make_error("regex: " + syntax.error());
   Result<std::string> emitted = emit_re2(syntax->root);
   if (!emitted) return make_error("regex: " + emitted.error());
   auto impl = std::make_unique<Pattern::Impl>();
   impl->syntax = std::move(syntax.value());
-  impl->re2 = std::make_unique<const RE2>(emitted.value(), re2_options());
-  if (!impl->re2->ok()) return make_error("regex: " + impl->re2->error());
-  if (static_cast<std::size_t>(impl->re2->NumberOfCapturingGroups()) !=
-      impl->syntax.capture_count) {
-    return make_error("regex: internal error: RE2 counts the groups differently");
-  }
-  if (impl->syntax.uses_word_boundary) {
-    Result<ExactProgram> exact = compile_exact(impl->syntax);
-    if (!exact) return make_error("regex: " + exact.error());
-    impl->exact = std::move(exact.value());
+  impl->re2_source = std::move(emitted.value());
+  if (machines_now) {
+    if (auto built = impl->build_machines(); !built) return make_error(built.error());
   }
   return impl;
 }
@@ -101,9 +97,34 @@ void run_re2(const RE2& re2, std::string_view text, std::size_t groups,
 
 }  // namespace
 
+Result<std::monostate> Pattern::Impl::build_machines() const {
+  std::call_once(machines_built_, [this] {
+    auto re2 = std::make_unique<const RE2>(re2_source, re2_options());
+    if (!re2->ok()) {
+      machines_error_ = "regex: " + re2->error();
+      return;
+    }
+    if (static_cast<std::size_t>(re2->NumberOfCapturingGroups()) != syntax.capture_count) {
+      machines_error_ = "regex: internal error: RE2 counts the groups differently";
+      return;
+    }
+    if (syntax.uses_word_boundary) {
+      Result<ExactProgram> compiled = compile_exact(syntax);
+      if (!compiled) {
+        machines_error_ = "regex: " + compiled.error();
+        return;
+      }
+      exact_ = std::move(compiled.value());
+    }
+    re2_ = std::move(re2);
+  });
+  if (machines_error_) return make_error(*machines_error_);
+  return std::monostate{};
+}
+
 const ExactProgram* Pattern::Impl::exact_program_if_re2_rescans() const {
   std::call_once(rescan_checked_, [this] {
-    const ExactProgram* program = exact ? &*exact : nullptr;
+    const ExactProgram* program = exact_ ? &*exact_ : nullptr;
     if (program == nullptr) {
       // Too large for the exact matcher: RE2 it stays.
       Result<ExactProgram> compiled = compile_exact(syntax);
@@ -116,9 +137,9 @@ const ExactProgram* Pattern::Impl::exact_program_if_re2_rescans() const {
   return rescan_fallback_;
 }
 
-Result<std::shared_ptr<const Pattern>> Pattern::compile(std::string_view source) {
+Result<std::shared_ptr<const Pattern>> Pattern::compile(std::string_view source, Build when) {
   try {
-    Result<std::unique_ptr<Impl>> impl = build(source);
+    Result<std::unique_ptr<Impl>> impl = build(source, when == Build::Now);
     if (!impl) return make_error(impl.error());
     return std::shared_ptr<const Pattern>(new Pattern(std::move(impl.value())));
   } catch (const std::bad_alloc&) {
@@ -140,10 +161,18 @@ void Pattern::for_each_match(const Subject& subject, std::size_t groups,
   // The whole match is always reported; groups beyond the pattern's are not.
   const std::size_t wanted = std::clamp<std::size_t>(groups, 1, capture_count() + 1);
 
+  // A built-in pattern's machines are built on its first match; they were
+  // built and checked once when the program was tested, so a failure here
+  // is a defect of the program, not of the input.
+  if (auto built = impl_->build_machines(); !built) {
+    std::fprintf(stderr, "quillet: %s\n", built.error().c_str());
+    std::abort();
+  }
   // RE2's \b and \B know only ASCII word characters; where that could
   // matter for this text the exact matcher runs instead.
-  if (impl_->exact && needs_exact_matcher(*impl_->exact, subject)) {
-    for_each_exact_match(*impl_->exact, subject.text(), wanted, on_match, ends);
+  const std::optional<ExactProgram>& exact = impl_->exact();
+  if (exact && needs_exact_matcher(*exact, subject)) {
+    for_each_exact_match(*exact, subject.text(), wanted, on_match, ends);
     return;
   }
   // RE2 forgets between searches what the last one found out about the text
@@ -154,7 +183,7 @@ void Pattern::for_each_match(const Subject& subject, std::size_t groups,
       return;
     }
   }
-  run_re2(*impl_->re2, subject.text(), wanted, on_match, ends);
+  run_re2(impl_->re2(), subject.text(), wanted, on_match, ends);
 }
 
 }  // namespace quillet::core::regex

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <variant>
 
 #include "regex/exact_program.hpp"
 #include "regex/regex.hpp"
@@ -16,10 +18,17 @@ namespace quillet::core::regex {
 
 struct Pattern::Impl {
   Syntax syntax;
-  std::unique_ptr<const RE2> re2;
-  // Built at compile time for patterns with \b or \B, which need it for
-  // Unicode word boundaries.
-  std::optional<ExactProgram> exact;
+  std::string re2_source;  // the syntax written for RE2
+
+  // The machines that match, built from the syntax by build_machines(): at
+  // compile time, or for the built-in patterns on their first match, so
+  // that a process that never meets a pattern's candidate never builds it.
+  // Fails only for a pattern RE2 or the exact compiler can't take.
+  Result<std::monostate> build_machines() const;
+  const RE2& re2() const { return *re2_; }
+  // Built for patterns with \b or \B, which need it for Unicode word
+  // boundaries.
+  const std::optional<ExactProgram>& exact() const { return exact_; }
 
   // The exact program when walking matches with RE2 could take quadratic
   // time; null when RE2 is safe. Worked out on first use, since most texts are too short
@@ -27,6 +36,10 @@ struct Pattern::Impl {
   const ExactProgram* exact_program_if_re2_rescans() const;
 
  private:
+  mutable std::once_flag machines_built_;
+  mutable std::optional<std::string> machines_error_;
+  mutable std::unique_ptr<const RE2> re2_;
+  mutable std::optional<ExactProgram> exact_;
   mutable std::once_flag rescan_checked_;
   mutable std::optional<ExactProgram> rescan_program_;
   mutable const ExactProgram* rescan_fallback_ = nullptr;

@@ -96,8 +96,14 @@ class MatchEnds {
 
 class Pattern {
  public:
+  // When the matchers are built: at once (a user's pattern, whose errors
+  // must be told when it is saved), or on the first match (the built-in
+  // patterns, tested with the program: a process builds only those whose
+  // candidates its texts hold).
+  enum class Build { Now, OnFirstMatch };
+
   // Compiles `source`. On failure the error names what is wrong with it.
-  static Result<std::shared_ptr<const Pattern>> compile(std::string_view source);
+  static Result<std::shared_ptr<const Pattern>> compile(std::string_view source, Build when = Build::Now);
 
   // Number of capture groups, not counting the whole match.
   std::size_t capture_count() const;
