@@ -227,14 +227,18 @@ bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, st
     while (j < value.size() && (value[j] == '}' || value[j] == ')' || value[j] == ';')) ++j;
     if (value[i] == ';' && (j == value.size() || value[j] == '\\')) return true;
     std::size_t name = j;
-    while (name < value.size() && (is_alnum(value[name]) || value[name] == '_' || value[name] == '$' || value[name] == '.')) ++name;
+    const auto in_name = [](char c) { return is_alnum(c) || c == '_' || c == '$' || c == '.'; };
+    while (name < value.size() && in_name(value[name])) ++name;
     if (name > j && !is_digit(value[j]) && (name == value.size() || value[name] == ':' || value[name] == '=')) {
       return true;
     }
   }
   // A comparison, not an assignment: token == Punctuation, secret != ''.
   std::size_t sign = start;
-  while (sign > 0 && (text[sign - 1] == ' ' || text[sign - 1] == '"' || text[sign - 1] == '\'')) --sign;
+  while (sign > 0 && start - sign < 8 &&
+         (text[sign - 1] == ' ' || text[sign - 1] == '"' || text[sign - 1] == '\'')) {
+    --sign;
+  }
   if (sign >= 2 && text[sign - 1] == '=' && (text[sign - 2] == '=' || text[sign - 2] == '!')) return true;
   // A PEM armour line: a whole block is the private-key rows' to find, and
   // a broken one ("-----BEGIN?RSA?PRIVATE?KEY-----") is an example.
@@ -259,7 +263,7 @@ bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, st
   if (path_or_word && k > 0 && text[k - 1] == ',') return true;
   // A name in an expression: PseudoToken = Whitespace + group(...).
   std::size_t after = end;
-  while (after < text.size() && text[after] == ' ') ++after;
+  while (after < text.size() && after - end < 8 && text[after] == ' ') ++after;
   if (word && after > end && after < text.size() && (text[after] == '+' || text[after] == '|' || text[after] == '&')) {
     return true;
   }

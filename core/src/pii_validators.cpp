@@ -162,12 +162,17 @@ bool check_ssn(std::string_view text, std::size_t start, std::size_t end) {
   return ssn_valid(span_of(text, start, end));
 }
 
-// The line around `at`.
+// The line around `at`, at most 256 bytes to either side: a minified file
+// is one line of megabytes, and each candidate on it must not read it all.
 static std::string_view line_around(std::string_view text, std::size_t at) {
-  const std::size_t from = text.rfind('\n', at == 0 ? 0 : at - 1);
-  const std::size_t begin = from == std::string_view::npos || at == 0 ? 0 : from + 1;
-  const std::size_t stop = text.find('\n', at);
-  return text.substr(begin, (stop == std::string_view::npos ? text.size() : stop) - begin);
+  constexpr std::size_t REACH = 256;
+  const std::size_t floor = at > REACH ? at - REACH : 0;
+  std::size_t begin = at;
+  while (begin > floor && text[begin - 1] != '\n') --begin;
+  const std::size_t ceiling = std::min(text.size(), at + REACH);
+  std::size_t stop = at;
+  while (stop < ceiling && text[stop] != '\n') ++stop;
+  return text.substr(begin, stop - begin);
 }
 
 // Whether `line` holds one of `words` as a word of its own, parts of names
@@ -424,7 +429,8 @@ static bool among_numbers(std::string_view text, std::size_t start, std::size_t 
   // Arguments of a call: rgb(255 255 255 / 0.5).
   if (start >= 2 && text[start - 1] == '(' && is_alnum(text[start - 2])) return true;
   if (end + 1 < text.size() && text[end] == ' ' && text[end + 1] == '/') return true;
-  return end < text.size() && (text[end] == '%' || (text[end] == '.' && end + 1 < text.size() && is_digit(text[end + 1])));
+  const bool decimals = end + 1 < text.size() && text[end] == '.' && is_digit(text[end + 1]);
+  return decimals || (end < text.size() && text[end] == '%');
 }
 
 // Two years parted by a hyphen or a space: "2003-2012", "1999 2004".
@@ -442,9 +448,9 @@ static bool years_apart(std::string_view number) {
 static bool in_arithmetic(std::string_view text, std::size_t start, std::size_t end) {
   const auto sign = [](char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '='; };
   std::size_t before = start;
-  while (before > 0 && text[before - 1] == ' ') --before;
+  while (before > 0 && start - before < 8 && text[before - 1] == ' ') --before;
   std::size_t after = end;
-  while (after < text.size() && text[after] == ' ') ++after;
+  while (after < text.size() && after - end < 8 && text[after] == ' ') ++after;
   return (before > 0 && sign(text[before - 1])) || (after < text.size() && sign(text[after]));
 }
 
