@@ -126,7 +126,8 @@ void find_altered(std::string_view answer, const KnownPlaceholders& known, std::
     const std::string form = unaltered_form(answer, at, end);
     if (form.empty() || !known.knows(form)) continue;
     const std::string_view written = answer.substr(at, end - at);
-    if (written == form) continue;  // as written: restored, not altered
+    // As written, or holding it whole ("\\[Masked_Email_1]"): restored, not altered.
+    if (written.find(form) != std::string_view::npos) continue;
     list.add(written);
     at = end - 1;
   }

@@ -95,9 +95,9 @@ TEST(ValueVault, AlteredPlaceholdersAndAForgottenChoiceAreTold) {
   f.clean("mail ann@example.com", core::RedactionMode::Mask);
   const std::string answer =
       "[Masked_Email_1 ] [Masked_Email_01] \\[Masked\\_Email\\_1\\] \xEF\xBC\xBBMasked_Email_1\xEF\xBC\xBD "
-      "[Masked_Email_1] [Masked_Email_9 ]";
+      "[Masked_Email_1] [Masked_Email_9 ] \\[Masked_Email_1]";
   const RestoreResult result = f.restore(answer);
-  EXPECT_EQ(result.restored_count, 1u);
+  EXPECT_EQ(result.restored_count, 2u);  // the last one's backslash stays before the value
   EXPECT_EQ(result.altered,
             (std::vector<std::string>{"[Masked_Email_1 ]", "[Masked_Email_01]", "\\[Masked\\_Email\\_1\\]",
                                       "\xEF\xBC\xBBMasked_Email_1\xEF\xBC\xBD"}));
