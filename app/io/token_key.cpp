@@ -40,7 +40,8 @@ core::Result<core::TokenKey> random_key() {
 core::Result<core::TokenKey> read_key(int fd, const std::string& shown) {
   struct stat info {};
   if (fstat(fd, &info) != 0) return make_error(system_error("couldn't read token key " + shown));
-  if (!S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(sizeof(core::TokenKey::bytes))) {
+  if (!S_ISREG(info.st_mode)) return make_error("couldn't read token key " + shown + ": not a regular file");
+  if (info.st_size != static_cast<off_t>(sizeof(core::TokenKey::bytes))) {
     return make_error("couldn't read token key " + shown + ": not a 32-byte file");
   }
   // A key others could read, or one also reachable under another name

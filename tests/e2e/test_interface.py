@@ -778,6 +778,42 @@ class RestoreTests(InterfaceCase):
         self.assertGreater(checked, 0, "no file was looked at")
 
 
+class TokenKeyTests(InterfaceCase):
+    """A token key that can't be used (here a FIFO at its name) neither hangs
+    the window nor passes silently: tokenize mode says why tokens will differ
+    after a restart."""
+
+    @classmethod
+    def setUpClass(cls):
+        data_home = tempfile.mkdtemp(dir=WORKDIR)
+        os.makedirs(os.path.join(data_home, "quillet"), mode=0o700)
+        os.mkfifo(os.path.join(data_home, "quillet", "token.key"), 0o600)
+        saved = os.environ["XDG_DATA_HOME"]
+        os.environ["XDG_DATA_HOME"] = data_home  # for the browser the driver starts
+        try:
+            super().setUpClass()
+        finally:
+            os.environ["XDG_DATA_HOME"] = saved
+
+    NOTE = "return (document.querySelector('.token-key-note') || {}).textContent || ''"
+
+    def test_tokenize_says_why_tokens_will_differ(self):
+        self.enter("mail a@b.co")
+        self.assertEqual(self.driver.execute(self.NOTE), "")  # mask mode: no tokens, nothing to say
+        self.record()
+        self.press("TOKENIZE")
+        self.settled_on(text="mail a@b.co", mode="tokenize")
+        note = wait_for(lambda: self.driver.execute(self.NOTE), what="the token key note")
+        self.assertTrue(note.startswith("Tokens will differ after a restart: couldn't read token key "), note)
+        os.makedirs(SHOTS, exist_ok=True)
+        with open(os.path.join(SHOTS, "token-key-note.png"), "wb") as f:
+            f.write(self.driver.screenshot_png())
+        self.record()
+        self.press("MASK")
+        self.settled_on(text="mail a@b.co", mode="mask")
+        self.assertEqual(self.driver.execute(self.NOTE), "")
+
+
 class LookTests(InterfaceCase):
     """Screenshots of every view in both themes, and no overflow, at the
     smallest and the default window size."""
