@@ -40,7 +40,7 @@ test-asan: DEPS = test
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_CXX_FLAGS="$(ASAN_SANITIZERS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(ASAN_SANITIZERS)" -DQUILLET_BUILD_TESTS=ON -DQUILLET_BUILD_BENCH=OFF -DQUILLET_WERROR=ON
-	cmake --build $(ASAN_DIR) -j $(JOBS) --target quillet_core_tests quillet_app_tests quillet-invoke
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target quillet_core_tests quillet_app_tests quillet-invoke quillet_fuzz_replays
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS) -E '^(e2e|package_deb|ui_vitest)$$'

@@ -73,7 +73,7 @@ TEST(ReadFileText, StructuredFilesAreRefusedRatherThanDamaged) {
   const char* const MAIL = "it is an e-mail message, whose encoded parts plain-text cleaning can't read";
   const Case cases[] = {
       {"archive.tar", tar + "password: Tr0ub4dor&3\n", BINARY},
-      {"log.txt", std::string("ok\0\0\0password: Tr0ub4dor&3", 29), BINARY},
+      {"log.txt", std::string("ok\0\0\0password: Tr0ub4dor&3", sizeof "ok\0\0\0password: Tr0ub4dor&3" - 1), BINARY},
       {"letter.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 password: Tr0ub4dor&3\\par}",
        "it is an RTF document, whose markup cleaning it as plain text would damage"},
       {"ascii.zip.txt", "PK\x03\x04 ascii only", "it is a ZIP package, which cleaning it as plain text would damage"},
