@@ -90,14 +90,15 @@ class StringCleaner {
   std::span<const core::CustomPattern> custom_patterns_;
 };
 
-// XML and scripts keep their structure when each matched byte becomes a
-// space. Text that is not UTF-8 (a script in PDFDocEncoding) is scanned
-// with its other bytes as '?', so that the matches' offsets are the bytes'
-// and those bytes stay as they were.
-std::vector<core::Finding> blank_in_stream(QPDFObjectHandle stream, core::Sensitivity sensitivity,
-                                           std::span<const core::CustomPattern> custom_patterns) {
-  std::string bytes = decoded_stream_data(stream);
-  std::string text = bytes;
+// Scans `text`, whose byte i stands for the stream's bytes from origin(i),
+// and blanks the bytes of each match in `bytes`, the stream's data, which
+// is then written back. Text that is not UTF-8 (a script in PDFDocEncoding)
+// is scanned with its other bytes as '?', so that the offsets stay the
+// bytes' and those bytes stay as they were.
+template <typename Origin>
+std::vector<core::Finding> blank_matches(QPDFObjectHandle stream, std::string& bytes, std::string text,
+                                         Origin origin, core::Sensitivity sensitivity,
+                                         std::span<const core::CustomPattern> custom_patterns) {
   if (!is_valid_utf8(text)) {
     for (char& c : text) {
       if (static_cast<unsigned char>(c) >= 0x80) c = '?';
@@ -106,10 +107,19 @@ std::vector<core::Finding> blank_in_stream(QPDFObjectHandle stream, core::Sensit
   auto matches = core::scan_text(text, sensitivity, custom_patterns);
   if (matches.empty()) return matches;
   for (const core::Finding& match : matches) {
-    for (auto i = match.start; i < match.end; ++i) bytes[i] = ' ';
+    for (std::size_t i = origin(match.start); i < origin(match.end); ++i) bytes[i] = ' ';
   }
   stream.replaceStreamData(bytes, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
   return matches;
+}
+
+// Scripts keep their structure when each matched byte becomes a space.
+std::vector<core::Finding> blank_in_stream(QPDFObjectHandle stream, core::Sensitivity sensitivity,
+                                           std::span<const core::CustomPattern> custom_patterns) {
+  std::string bytes = decoded_stream_data(stream);
+  std::string text = bytes;
+  return blank_matches(stream, bytes, std::move(text), [](std::uint64_t at) { return static_cast<std::size_t>(at); },
+                       sensitivity, custom_patterns);
 }
 
 // XML metadata and forms are scanned as they read: references decoded (a
@@ -120,24 +130,13 @@ std::vector<core::Finding> blank_in_xml_stream(QPDFObjectHandle stream, core::Se
                                                std::span<const core::CustomPattern> custom_patterns) {
   std::string bytes = decoded_stream_data(stream);
   DecodedXmlText decoded = decode_xml_entities(bytes);
-  std::string& text = decoded.text;
-  for (char& c : text) {
+  for (char& c : decoded.text) {
     if (c == '<') c = '\n';
   }
-  if (!is_valid_utf8(text)) {
-    for (char& c : text) {
-      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-    }
-  }
-  auto matches = core::scan_text(text, sensitivity, custom_patterns);
-  if (matches.empty()) return matches;
-  for (const core::Finding& match : matches) {
-    const std::size_t from = decoded.origin[match.start];
-    const std::size_t to = decoded.origin[match.end];
-    for (std::size_t i = from; i < to; ++i) bytes[i] = ' ';
-  }
-  stream.replaceStreamData(bytes, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-  return matches;
+  const std::vector<std::size_t>& origin = decoded.origin;
+  return blank_matches(stream, bytes, std::move(decoded.text),
+                       [&origin](std::uint64_t at) { return origin[static_cast<std::size_t>(at)]; }, sensitivity,
+                       custom_patterns);
 }
 
 }  // namespace

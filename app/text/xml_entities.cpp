@@ -5,28 +5,16 @@
 #include <utility>
 
 #include "app/text/ascii.hpp"
+#include "app/text/utf8.hpp"
 
 namespace quillet {
 namespace {
 
-// Appends `code` as UTF-8; false for what is no character.
-bool append_utf8(std::string& out, std::uint32_t code) {
+// Appends `code` as UTF-8; false for what is no character (a reference
+// to one stays as written).
+bool append_character(std::string& out, std::uint32_t code) {
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
+  append_utf8(out, static_cast<char32_t>(code));
   return true;
 }
 
@@ -54,7 +42,7 @@ bool decode_reference(std::string_view name, std::string& out) {
       return false;
     }
   }
-  return append_utf8(out, code);
+  return append_character(out, code);
 }
 
 }  // namespace
