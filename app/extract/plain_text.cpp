@@ -2,18 +2,10 @@
 
 #include <array>
 
+#include "app/text/ascii.hpp"
+
 namespace quillet {
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool starts_with_folded(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (lower(text[i]) != prefix[i]) return false;
-  }
-  return true;
-}
 
 // A message's header block: the first line is a header field ("From: ",
 // "Received: "), and a MIME-Version or Content-Type field stands before the
@@ -24,15 +16,16 @@ bool mime_message(std::string_view bytes) {
   if (colon == 0 || colon == std::string_view::npos || colon > 76) return false;
   for (std::size_t i = 0; i < colon; ++i) {
     const char c = head[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    if (!(ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z') && !ascii_digit(c) && c != '-') return false;
   }
   std::size_t line = 0;
   while (line < head.size()) {
     const std::size_t end = head.find('\n', line);
     const std::string_view text = head.substr(line, end == std::string_view::npos ? head.size() - line : end - line);
     if (text.empty() || text == "\r") return false;  // the header block ended without one
-    if (starts_with_folded(text, "mime-version:") || starts_with_folded(text, "content-type: multipart/") ||
-        starts_with_folded(text, "content-transfer-encoding:")) {
+    if (starts_with_ignoring_ascii_case(text, "mime-version:") ||
+        starts_with_ignoring_ascii_case(text, "content-type: multipart/") ||
+        starts_with_ignoring_ascii_case(text, "content-transfer-encoding:")) {
       return true;
     }
     if (end == std::string_view::npos) break;
