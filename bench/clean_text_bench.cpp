@@ -33,7 +33,7 @@ void BM_CleanText(benchmark::State& state) {
   std::size_t findings = 0;
   for (auto _ : state) {
     auto result = quillet::core::clean_text(text, sensitivity, quillet::core::RedactionMode::Mask, patterns, quillet::core::TokenKey{});
-    findings = result.findings.size();
+    findings = result->findings.size();
     benchmark::DoNotOptimize(result);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

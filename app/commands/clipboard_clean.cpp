@@ -27,7 +27,9 @@ core::Result<ClipboardCleanResult> clean_clipboard(ClipboardService& clipboard,
                                                    ValueVault* vault) {
   auto text = clipboard.read_text();
   if (!text.ok()) return core::make_error(text.error());
-  const core::CleanResult cleaned = core::clean_text(*text, sensitivity, mode, patterns, user_token_key());
+  const auto attempt = core::clean_text(*text, sensitivity, mode, patterns, user_token_key());
+  if (!attempt.ok()) return core::make_error(attempt.error());
+  const core::CleanResult& cleaned = *attempt;
   ClipboardCleanResult result{cleaned.findings.size(), cleaned.leak_score, false};
   if (cleaned.sanitized != *text) {
     if (auto failed = clipboard.write_text(cleaned.sanitized)) return core::make_error(*failed);
@@ -45,7 +47,9 @@ void clean_clipboard_from_tray(ClipboardService& clipboard, NotificationService&
   const Settings settings = last_settings.get();
   auto text = clipboard.read_text();
   if (!text.ok()) return notifier.notify(NOTIFICATION_TITLE, CLIPBOARD_HOLDS_NO_TEXT);
-  const core::CleanResult cleaned = core::clean_text(*text, settings.sensitivity, settings.mode, {}, user_token_key());
+  const auto result = core::clean_text(*text, settings.sensitivity, settings.mode, {}, user_token_key());
+  if (!result.ok()) return notifier.notify(NOTIFICATION_TITLE, clipboard_unchanged_body(result.error()));
+  const core::CleanResult& cleaned = *result;
   if (cleaned.sanitized != *text) {
     if (auto failed = clipboard.write_text(cleaned.sanitized)) {
       return notifier.notify(NOTIFICATION_TITLE, clipboard_unwritable_body(*failed));
@@ -60,6 +64,10 @@ void clean_clipboard_from_tray(ClipboardService& clipboard, NotificationService&
 std::string clipboard_unwritable_body(std::string_view error) {
   return "Couldn't put the cleaned text on the clipboard (" + std::string(error) +
          "), so it still holds the original. Try again, or paste it into quillet's window.";
+}
+
+std::string clipboard_unchanged_body(std::string_view error) {
+  return "Nothing was cleaned: " + std::string(error) + ". The clipboard still holds the original.";
 }
 
 namespace {

@@ -54,6 +54,9 @@ void clean_clipboard_from_tray(ClipboardService& clipboard, NotificationService&
 inline constexpr std::string_view CLIPBOARD_HOLDS_NO_TEXT =
     "Nothing was cleaned: the clipboard holds no text (a picture or a file?). Copy the text itself and try again.";
 std::string clipboard_unwritable_body(std::string_view error);
+// Said when the clipboard's text can't be cleaned ("the cleaned text would be
+// larger than …"): it is left as it was.
+std::string clipboard_unchanged_body(std::string_view error);
 
 // "Restored 2 values on your clipboard.", "No remembered values to restore.",
 // followed by the placeholders left as they were and why.

@@ -16,7 +16,9 @@ void answer_sanitize_call(const CommandArgs& args, const ReplyFn& reply, const C
   if (auto error = first_error(text, sensitivity, mode, patterns)) {
     return reply(CommandReply::failure(*error));
   }
-  core::CleanResult cleaned = core::clean_text(*text, *sensitivity, *mode, *patterns, user_token_key());
+  auto result = core::clean_text(*text, *sensitivity, *mode, *patterns, user_token_key());
+  if (!result.ok()) return reply(CommandReply::failure(result.error()));
+  core::CleanResult& cleaned = *result;
   if (on_cleaned) on_cleaned(*text, *mode, cleaned);
   std::optional<std::string> key_problem;
   if (*mode == core::RedactionMode::Tokenize) key_problem = token_key_problem();

@@ -9,6 +9,7 @@
 namespace quillet {
 
 std::vector<core::Finding> TextCleaner::scan(std::string_view text) const {
+  scanned_bytes_ += text.size();
   return core::scan_text(text, sensitivity_, custom_patterns_);
 }
 
@@ -27,6 +28,12 @@ std::string TextCleaner::replace(const core::Finding& finding, std::string_view 
   auto [slot, added] = numbers_.try_emplace({kind, SecretString(value)}, 0);
   if (added) slot->second = ++last_number_[kind];
   std::string replacement = core::replacement_text(finding, value, mode_, slot->second, token_key_);
+  replacement_bytes_ += replacement.size();
+  const std::uint64_t limit = core::MAX_CLEANED_GROWTH_BYTES + core::MAX_CLEANED_GROWTH_FACTOR * scanned_bytes_;
+  if (replacement_bytes_ > limit) {
+    throw CleanedTextTooLarge(
+        core::cleaned_too_large(limit, finding.custom_label ? std::string_view(*finding.custom_label) : ""));
+  }
   if (mode_ == core::RedactionMode::Remove) return replacement;
   for (std::uint32_t attempt = 1;; ++attempt) {
     auto [known, fresh] = given_out_.try_emplace(SecretString(replacement), value);

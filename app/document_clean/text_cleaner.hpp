@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@
 
 namespace quillet {
 
+// Thrown by TextCleaner::replace when the document's placeholders would grow
+// it far beyond what was read (a custom pattern that matches everywhere with
+// a long label); the clean stops and writes no copy.
+class CleanedTextTooLarge : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TextCleaner {
  public:
   TextCleaner(core::Sensitivity sensitivity, core::RedactionMode mode,
@@ -33,6 +42,8 @@ class TextCleaner {
   // The findings of `text`, sorted and free of overlaps; nothing is kept yet.
   std::vector<core::Finding> scan(std::string_view text) const;
   // Keeps one finding of `place` and answers the text that replaces `value`.
+  // Throws CleanedTextTooLarge when the replacements given out so far exceed
+  // what the texts scanned so far allow (see cleaned_size_problem).
   std::string replace(const core::Finding& finding, std::string_view value, std::string_view place);
   // Keeps one finding of `place` whose value goes with what held it: no
   // placeholder stands for it.
@@ -60,6 +71,8 @@ class TextCleaner {
   core::RedactionMode mode_;
   std::span<const core::CustomPattern> custom_patterns_;
   core::TokenKey token_key_;
+  mutable std::uint64_t scanned_bytes_ = 0;
+  std::uint64_t replacement_bytes_ = 0;
   std::vector<core::Finding> findings_;
   std::vector<PlaceCount> places_;
   // The maps below hold the document's values: in memory that is wiped when

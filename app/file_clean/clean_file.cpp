@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "app/document_clean/text_cleaner.hpp"
 #include "app/extract/extract.hpp"
 #include "app/io/file_io.hpp"
 #include "app/io/work_progress.hpp"
@@ -65,7 +66,9 @@ core::Result<Cleaned> clean_as_text(const std::filesystem::path& path, const std
                                     std::span<const core::CustomPattern> custom_patterns) {
   auto text = read_file_text(path);
   if (!text.ok()) return make_error(text.error());
-  core::CleanResult cleaned = core::clean_text(text->text, sensitivity, mode, custom_patterns, user_token_key());
+  auto result = core::clean_text(text->text, sensitivity, mode, custom_patterns, user_token_key());
+  if (!result.ok()) return make_error("couldn't clean this file: " + result.error() + ". No copy was written.");
+  core::CleanResult& cleaned = *result;
   std::vector<PlaceCount> places;
   if (!cleaned.findings.empty()) places.push_back({"text", cleaned.findings.size()});
   Placeholders placeholders = placeholders_of(text->text, cleaned.findings, mode, user_token_key());
@@ -168,6 +171,8 @@ core::Result<FileCleanResult> clean_file(const std::filesystem::path& path, core
       return result;
     } catch (const std::bad_alloc&) {
       return make_error("not enough memory to clean this file");
+    } catch (const CleanedTextTooLarge& too_large) {
+      return make_error(std::string("couldn't clean this file: ") + too_large.what() + ". No copy was written.");
     }
   }();
   if (!cleaned.ok()) return make_error(cleaned.error());

@@ -27,7 +27,8 @@ namespace {
 std::string list_entry(const std::filesystem::path& path, core::Sensitivity sensitivity, core::RedactionMode mode,
                        std::span<const core::CustomPattern> custom_patterns) {
   const std::string name = to_utf8_lossy(path.filename().native());
-  return "file " + core::clean_text(name, sensitivity, mode, custom_patterns, user_token_key()).sanitized;
+  auto cleaned = core::clean_text(name, sensitivity, mode, custom_patterns, user_token_key());
+  return cleaned.ok() ? "file " + cleaned->sanitized : std::string("a file");
 }
 
 // The clean running on its worker thread, if any: the program waits for it

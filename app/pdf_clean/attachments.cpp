@@ -42,15 +42,18 @@ void clean_attachments(QPDF& doc, core::Sensitivity sensitivity,
     }
     if (readable && bytes.empty()) continue;
     if (readable && is_text(bytes)) {
-      core::CleanResult cleaned =
+      auto cleaned =
           core::clean_text(bytes, sensitivity, core::RedactionMode::Mask, custom_patterns, core::TokenKey{});
-      if (cleaned.findings.empty()) continue;
-      replace_content(object, cleaned.sanitized);
-      found.add(PLACE_ATTACHMENTS, cleaned.findings);
-    } else {
-      replace_content(object, "");
-      found.add_removed(PLACE_ATTACHMENTS);
+      if (cleaned.ok() && cleaned->findings.empty()) continue;
+      if (cleaned.ok()) {
+        replace_content(object, cleaned->sanitized);
+        found.add(PLACE_ATTACHMENTS, cleaned->findings);
+        continue;
+      }
     }
+    // Unreadable, not text, or too large once cleaned: emptied.
+    replace_content(object, "");
+    found.add_removed(PLACE_ATTACHMENTS);
   }
 }
 

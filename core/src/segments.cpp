@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include "regex/utf8.hpp"
 
@@ -151,17 +153,66 @@ std::vector<std::string> build_replacements(std::string_view text, std::span<con
   return replacements;
 }
 
+std::uint64_t cleaned_size(std::string_view text, std::span<const Finding> findings, RedactionMode mode) {
+  std::uint64_t size = text.size();
+  std::array<std::uint32_t, FINDING_TYPE_COUNT> counters{};
+  // Findings of one custom pattern share their label's one copy, so its
+  // placeholder name is worked out once per label, not once per finding.
+  const std::string* last_label = nullptr;
+  std::size_t last_name_size = 0;
+  for (const Finding& finding : findings) {
+    size -= finding.end - finding.start;
+    const std::uint32_t n = ++counters[static_cast<std::size_t>(finding.type)];
+    switch (mode) {
+      case RedactionMode::Remove: break;
+      case RedactionMode::Tokenize: size += std::string_view("[TOKEN_xxxxxx]").size(); break;
+      case RedactionMode::Mask: {
+        std::size_t name_size = mask_name(finding.type).size();
+        if (finding.custom_label) {
+          if (&*finding.custom_label != last_label) {
+            last_label = &*finding.custom_label;
+            last_name_size = placeholder_name(*last_label).size();
+          }
+          name_size = last_name_size;
+        }
+        size += name_size + std::to_string(n).size() + std::string_view("[_]").size();
+        break;
+      }
+    }
+  }
+  return size;
+}
+
+std::string cleaned_too_large(std::uint64_t limit, std::string_view custom_label) {
+  std::string problem = "the cleaned text would be larger than " + std::to_string(limit >> 20) + " MiB";
+  if (custom_label.empty()) return problem;
+  const bool shortened = custom_label.size() > 40;
+  if (shortened) custom_label = custom_label.substr(0, regex::utf8_char_start(custom_label, 40, 0));
+  return problem + "; check the custom pattern '" + std::string(custom_label) + (shortened ? "…'" : "'");
+}
+
+std::optional<std::string> cleaned_size_problem(std::string_view text, std::span<const Finding> findings,
+                                                RedactionMode mode) {
+  const std::uint64_t limit = MAX_CLEANED_GROWTH_BYTES + MAX_CLEANED_GROWTH_FACTOR * text.size();
+  if (cleaned_size(text, findings, mode) <= limit) return std::nullopt;
+  // Only a pattern of the user's can match this often with long enough
+  // placeholders; name the one with the most findings.
+  std::map<std::string_view, std::uint64_t> custom_counts;
+  for (const Finding& finding : findings) {
+    if (finding.custom_label) ++custom_counts[*finding.custom_label];
+  }
+  const auto busiest = std::max_element(custom_counts.begin(), custom_counts.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+  return cleaned_too_large(limit, busiest != custom_counts.end() ? busiest->first : std::string_view());
+}
+
 std::string join_segments(std::string_view text, std::span<const Finding> findings,
                           RedactionMode mode, const TokenKey& token_key) {
   // Measured first: a text of hundreds of megabytes whose placeholders are
   // longer than the values would otherwise hold the old and the doubled
   // buffer at once while it grows.
-  std::size_t size = 0;
-  walk_segments(
-      text, findings, mode, token_key, [&](std::string_view plain) { size += plain.size(); },
-      [&](const std::string& replacement, FindingType) { size += replacement.size(); });
   std::string joined;
-  joined.reserve(size);
+  joined.reserve(cleaned_size(text, findings, mode));
   walk_segments(
       text, findings, mode, token_key, [&](std::string_view plain) { joined.append(plain); },
       [&](const std::string& replacement, FindingType) { joined.append(replacement); });

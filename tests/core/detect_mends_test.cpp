@@ -151,13 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Mends, LabelledPasswordCostsScoreAtTheDefaultSensitivity) {
-  const CleanResult result = clean_text("password: Winter2024!Secure", 60, RedactionMode::Mask, {}, TokenKey{});
+  const CleanResult result = clean_text("password: Winter2024!Secure", 60, RedactionMode::Mask, {}, TokenKey{}).value();
   EXPECT_EQ(result.sanitized, "password: [HIDDEN_CREDENTIAL_1]");
   EXPECT_LT(result.leak_score, 100);
 }
 
 TEST(Mends, IbanHasItsOwnPlaceholderAndWeight) {
-  const CleanResult result = clean_text("pay to NL91ABNA0417164300", 60, RedactionMode::Mask, {}, TokenKey{});
+  const CleanResult result = clean_text("pay to NL91ABNA0417164300", 60, RedactionMode::Mask, {}, TokenKey{}).value();
   EXPECT_EQ(result.sanitized, "pay to [Masked_IBAN_1]");
   EXPECT_EQ(result.leak_score, 60);
   EXPECT_EQ(finding_type_name(FindingType::IBAN), "IBAN");

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "quillet/core/clean.hpp"
+#include "quillet/core/detect.hpp"
 
 namespace quillet::core {
 namespace {
@@ -30,7 +31,7 @@ CustomPattern custom(std::string label, std::string pattern) {
 
 TEST(BuildSegments, MaskNumbersEachTypeInTextOrder) {
   const std::string text = "a@b.co, c@d.co and 555-123-4567 and a@b.co";
-  EXPECT_EQ(clean_text(text, 50, RedactionMode::Mask, {}, KEY).sanitized,
+  EXPECT_EQ(clean_text(text, 50, RedactionMode::Mask, {}, KEY).value().sanitized,
             "[Masked_Email_1], [Masked_Email_2] and [Masked_Phone_1] and [Masked_Email_3]");
 }
 
@@ -48,7 +49,7 @@ TEST(BuildSegments, SegmentsSplitPlainAndRedactedWithoutEmptyPieces) {
 
 TEST(BuildSegments, CustomFindingsShareOneCounter) {
   const auto result = clean_text("T-1 B-2 T-3", 0, RedactionMode::Mask,
-                                 std::vector{custom("Ticket", "T-\\d"), custom("Badge", "B-\\d")}, KEY);
+                                 std::vector{custom("Ticket", "T-\\d"), custom("Badge", "B-\\d")}, KEY).value();
   EXPECT_EQ(result.sanitized, "[Ticket_1] [Badge_2] [Ticket_3]");
 }
 
@@ -122,9 +123,9 @@ TEST(Tokenize, KeyedTokens) {
 }
 
 TEST(Tokenize, SameValueSameTokenAcrossCalls) {
-  const auto first = clean_text("a@b.co and a@b.co", 0, RedactionMode::Tokenize, {}, KEY);
+  const auto first = clean_text("a@b.co and a@b.co", 0, RedactionMode::Tokenize, {}, KEY).value();
   EXPECT_EQ(first.sanitized, "[TOKEN_1ce24e] and [TOKEN_1ce24e]");
-  EXPECT_EQ(clean_text("to a@b.co", 0, RedactionMode::Tokenize, {}, KEY).sanitized, "to [TOKEN_1ce24e]");
+  EXPECT_EQ(clean_text("to a@b.co", 0, RedactionMode::Tokenize, {}, KEY).value().sanitized, "to [TOKEN_1ce24e]");
 }
 
 TEST(Tokenize, ValuesSharingATokenInOneTextAreMadeDistinct) {
@@ -143,7 +144,7 @@ TEST(Tokenize, ValuesSharingATokenInOneTextAreMadeDistinct) {
 }
 
 TEST(BuildSegments, RemoveDeletesExactlyTheMatch) {
-  EXPECT_EQ(clean_text("mail a@b.co now\r\n", 0, RedactionMode::Remove, {}, KEY).sanitized, "mail  now\r\n");
+  EXPECT_EQ(clean_text("mail a@b.co now\r\n", 0, RedactionMode::Remove, {}, KEY).value().sanitized, "mail  now\r\n");
 }
 
 TEST(BuildSegments, ZeroLengthAndTouchingFindings) {
@@ -158,14 +159,14 @@ TEST(BuildSegments, ZeroLengthAndTouchingFindings) {
 }
 
 TEST(CleanText, NoFindingsLeavesTextUnchanged) {
-  const auto result = clean_text("nothing here\n  at all", 100, RedactionMode::Mask, {}, KEY);
+  const auto result = clean_text("nothing here\n  at all", 100, RedactionMode::Mask, {}, KEY).value();
   EXPECT_EQ(result.sanitized, "nothing here\n  at all");
   EXPECT_TRUE(result.findings.empty());
   EXPECT_EQ(result.leak_score, 100);
 }
 
 TEST(CleanText, CarriesFindingsAndScore) {
-  const auto result = clean_text("mail a@b.co", 60, RedactionMode::Mask, {}, KEY);
+  const auto result = clean_text("mail a@b.co", 60, RedactionMode::Mask, {}, KEY).value();
   EXPECT_EQ(result.sanitized, "mail [Masked_Email_1]");
   ASSERT_EQ(result.findings.size(), 1u);
   EXPECT_EQ(result.findings[0], (Finding{T::EMAIL, 5, 11, std::nullopt}));
@@ -181,12 +182,37 @@ TEST(CleanText, ACleanedTextHasNothingLeftToFind) {
       "curl -u admin:Hunter2Hunter2 https://api.example.com, password: Winter2024!Secure, "
       "mail ann@example.com, key AKIAIOSFODNN7EXAMPLE, card 4111 1111 1111 1111";
   for (const RedactionMode mode : {RedactionMode::Mask, RedactionMode::Tokenize}) {
-    const auto cleaned = clean_text(text, 80, mode, {}, KEY);
+    const auto cleaned = clean_text(text, 80, mode, {}, KEY).value();
     EXPECT_GE(cleaned.findings.size(), 7u);
-    const auto again = clean_text(cleaned.sanitized, 80, mode, {}, KEY);
+    const auto again = clean_text(cleaned.sanitized, 80, mode, {}, KEY).value();
     EXPECT_TRUE(again.findings.empty()) << cleaned.sanitized;
     EXPECT_EQ(again.sanitized, cleaned.sanitized);
   }
+}
+
+TEST(CleanText, SizeIsCountedExactlyBeforeBuilding) {
+  const std::string text = "T-1 a@b.co T-2 555-123-4567 T-3 a@b.co";
+  const std::vector patterns{custom(" Big  ticket ", "T-\\d")};
+  for (const RedactionMode mode : {RedactionMode::Mask, RedactionMode::Tokenize, RedactionMode::Remove}) {
+    const auto findings = scan_text(text, 60, patterns);
+    EXPECT_EQ(cleaned_size(text, findings, mode), join_segments(text, findings, mode, KEY).size());
+  }
+}
+
+// An empty pattern matches between every two characters; with a long label
+// the placeholders of a megabyte would take gigabytes. Refused in words
+// that name the pattern, before anything is built.
+TEST(CleanText, OutputFarLargerThanTheTextIsRefused) {
+  const std::string text(1 << 20, 'x');
+  const std::string label = "Box " + std::string(10'000, 'b');
+  const auto refused = clean_text(text, 60, RedactionMode::Mask, std::vector{custom(label, "")}, KEY);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_TRUE(refused.error().starts_with("the cleaned text would be larger than 68 MiB; check the custom pattern 'Box bbb"))
+      << refused.error();
+  // The same pattern with a short label stays within bounds and is built.
+  const auto built = clean_text(text, 60, RedactionMode::Mask, std::vector{custom("B", "")}, KEY);
+  ASSERT_TRUE(built.ok()) << built.error();
+  EXPECT_TRUE(built->sanitized.starts_with("[B_1]x[B_2]x"));
 }
 
 }  // namespace

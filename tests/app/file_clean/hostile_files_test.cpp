@@ -184,6 +184,25 @@ TEST(HostileFiles, ADocumentLargerThanTheLimitIsRefusedFromItsSize) {
   }
 }
 
+// A custom pattern that matches empty text, with a long label, would put a
+// long placeholder between every two characters: refused, nothing written,
+// in plain text and in a document alike.
+TEST(HostileFiles, PlaceholdersThatWouldDwarfTheFileAreRefused) {
+  const std::vector patterns{core::CustomPattern{"id", "Box " + std::string(100'000, 'b'), "", std::nullopt}};
+  const std::string expected = "couldn't clean this file: the cleaned text would be larger than 64 MiB; check the "
+                               "custom pattern 'Box " + std::string(36, 'b') + "…'";
+  TempDir folder;
+  write_bytes(folder.path() / "notes.txt", std::string(100'000, 'x'));
+  std::filesystem::copy_file(testing_files::fixture("docx/plain.docx"), folder.path() / "plain.docx");
+  const Snapshot before = snapshot(folder.path());
+  for (const char* name : {"notes.txt", "plain.docx"}) {
+    auto result = clean_file(folder.path() / name, 50, core::RedactionMode::Mask, patterns, available_cleaners());
+    ASSERT_FALSE(result.ok()) << name;
+    EXPECT_TRUE(result.error().starts_with(expected)) << result.error();
+  }
+  EXPECT_EQ(snapshot(folder.path()), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, HostileFiles, testing::ValuesIn(ATTACKS),
                          [](const testing::TestParamInfo<Attack>& test) { return std::string(test.param.name); });
 

@@ -23,7 +23,7 @@ struct Fixture {
 
   // Cleans `text` as the commands do and remembers it; answers the cleaned text.
   std::string clean(std::string_view text, core::RedactionMode mode) {
-    const core::CleanResult cleaned = core::clean_text(text, 60, mode, {}, test_key());
+    const core::CleanResult cleaned = core::clean_text(text, 60, mode, {}, test_key()).value();
     vault.remember(cleaned.sanitized, placeholders_of(text, cleaned.findings, mode, test_key()));
     return cleaned.sanitized;
   }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,24 @@ std::vector<std::string> build_replacements(std::string_view text, std::span<con
 // The same pieces as build_segments, joined straight into one string.
 std::string join_segments(std::string_view text, std::span<const Finding> findings,
                           RedactionMode mode, const TokenKey& token_key);
+
+// The length join_segments' result would have, counted without building it.
+std::uint64_t cleaned_size(std::string_view text, std::span<const Finding> findings, RedactionMode mode);
+
+// A cleaned text may be larger than its source by this much. Only a custom
+// pattern that matches nearly everywhere, even empty text, with a long label
+// comes near it: 1 MB of text would otherwise become gigabytes.
+inline constexpr std::uint64_t MAX_CLEANED_GROWTH_BYTES = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t MAX_CLEANED_GROWTH_FACTOR = 4;
+
+// "the cleaned text would be larger than 68 MiB", naming the custom pattern
+// whose label is given (shortened to 40 bytes).
+std::string cleaned_too_large(std::uint64_t limit, std::string_view custom_label);
+
+// Why the cleaned text would be too large to build ("the cleaned text would
+// be larger than 68 MiB; check the custom pattern 'Box'"), or nothing.
+std::optional<std::string> cleaned_size_problem(std::string_view text, std::span<const Finding> findings,
+                                                RedactionMode mode);
 
 // The text that stands for one finding whose matched bytes are `value`:
 // "[NAME_n]" in mask mode (n is `number`), nothing in remove mode, the
