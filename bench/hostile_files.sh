@@ -116,11 +116,26 @@ wants huge.txt && truncate -s 2G "$WORK/huge.txt"
 # No JBIG2 encoder is packaged on this machine (no jbig2enc), so the JBIG2
 # image bomb is not generated here.
 
+# "peak" is the largest of the program and the readers it starts (GNU time
+# reports the descendants' high-water mark too); "own" is the program's
+# own, sampled from /proc while it runs.
 for file in $SELECTED; do
   args="{\"path\":\"$WORK/$file\",\"sensitivity\":50,\"mode\":\"mask\",\"customPatterns\":[]}"
   size=$(stat -c %s "$WORK/$file")
-  /usr/bin/time -o "$WORK/time" -f "%e %M" "$INVOKE" clean_file "$args" >"$WORK/answer" 2>/dev/null
+  /usr/bin/time -o "$WORK/time" -f "%e %M" "$INVOKE" clean_file "$args" >"$WORK/answer" 2>/dev/null &
+  timer=$!
+  own=0
+  while kill -0 "$timer" 2>/dev/null; do
+    pid=$(pgrep -P "$timer" -x quillet-invoke | head -1)
+    if [ -n "$pid" ]; then
+      hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+      [ -n "$hwm" ] && [ "$hwm" -gt "$own" ] && own=$hwm
+    fi
+    sleep 0.05
+  done
+  wait "$timer"
   read -r seconds kib < <(tail -1 "$WORK/time")
-  printf '%-12s %12s bytes  %8s s  peak %6d MiB  %s\n' "$file" "$size" "$seconds" "$((kib / 1024))" "$(head -c 160 "$WORK/answer")"
+  printf '%-12s %12s bytes  %8s s  peak %6d MiB  own %6d MiB  %s\n' "$file" "$size" "$seconds" "$((kib / 1024))" \
+    "$((own / 1024))" "$(head -c 160 "$WORK/answer")"
   rm -f "$WORK"/*.clean.*
 done

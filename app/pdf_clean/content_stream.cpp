@@ -9,35 +9,33 @@
 namespace quillet::pdf {
 namespace {
 
-class Collector : public QPDFObjectHandle::ParserCallbacks {
+class Reader : public QPDFObjectHandle::ParserCallbacks {
  public:
-  explicit Collector(ParsedContent& parsed) : parsed_(parsed) {}
+  explicit Reader(const OperationHandler& on_operation) : on_operation_(on_operation) {}
 
   void handleObject(QPDFObjectHandle object, size_t offset, size_t length) override {
-    if (pending_.empty()) {
-      start_ = offset;
-      first_operand_ = parsed_.operand_offsets.size();
-    }
-    if (object.isOperator()) {
-      parsed_.operations.push_back(Operation{object.getOperatorValue(), std::move(pending_)});
-      parsed_.spans.push_back(ByteSpan{start_, offset + length, first_operand_});
-      pending_.clear();
-    } else {
+    if (pending_.empty()) start_ = offset;
+    if (!object.isOperator()) {
       pending_.push_back(object);
-      parsed_.operand_offsets.push_back(offset);
+      offsets_.push_back(offset);
+      return;
     }
-  }
-  void handleEOF() override {
-    // Operands left without an operator are dropped.
-    parsed_.operand_offsets.resize(parsed_.operand_offsets.size() - pending_.size());
+    Operation op{object.getOperatorValue(), std::move(pending_)};
+    const ByteSpan span{start_, offset + length, operand_count_};
+    operand_count_ += offsets_.size();
+    const bool go_on = on_operation_(op, span, offsets_);
     pending_.clear();
+    offsets_.clear();
+    if (!go_on) terminateParsing();
   }
+  void handleEOF() override {}  // operands left without an operator are dropped
 
  private:
-  ParsedContent& parsed_;
+  const OperationHandler& on_operation_;
   std::vector<QPDFObjectHandle> pending_;
+  std::vector<std::size_t> offsets_;
   std::size_t start_ = 0;
-  std::size_t first_operand_ = 0;
+  std::size_t operand_count_ = 0;
 };
 
 bool encodable(QPDFObjectHandle object) {
@@ -70,8 +68,8 @@ std::size_t operand_arity(std::string_view name) {
   return 0;
 }
 
-core::Result<ParsedContent> parse_content(std::string_view content) {
-  ParsedContent parsed;
+core::Result<ParseWarnings> read_operations(std::string_view content, const OperationHandler& on_operation) {
+  ParseWarnings warnings;
   try {
     // Parsing happens in a scratch document so that its warnings are this
     // stream's alone.
@@ -79,38 +77,60 @@ core::Result<ParsedContent> parse_content(std::string_view content) {
     scratch.setSuppressWarnings(true);
     scratch.emptyPDF();
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&scratch, std::string(content));
-    Collector collector(parsed);
-    stream.parseAsContents(&collector);
-    const std::vector<QPDFExc> warnings = scratch.getWarnings();
-    if (!warnings.empty()) parsed.warning = warnings.front().getMessageDetail();
-    for (const QPDFExc& warning : warnings) {
-      parsed.warning_offsets.push_back(static_cast<std::size_t>(std::max<qpdf_offset_t>(warning.getFilePosition(), 0)));
+    Reader reader(on_operation);
+    stream.parseAsContents(&reader);
+    const std::vector<QPDFExc> complaints = scratch.getWarnings();
+    if (!complaints.empty()) warnings.first = complaints.front().getMessageDetail();
+    for (const QPDFExc& complaint : complaints) {
+      warnings.offsets.push_back(static_cast<std::size_t>(std::max<qpdf_offset_t>(complaint.getFilePosition(), 0)));
     }
   } catch (const std::exception& e) {
     return core::make_error(e.what());
   }
+  return warnings;
+}
+
+core::Result<ParsedContent> parse_content(std::string_view content) {
+  ParsedContent parsed;
+  auto warnings = read_operations(content, [&](Operation& op, const ByteSpan& span,
+                                               std::span<const std::size_t> operand_offsets) {
+    parsed.operations.push_back(std::move(op));
+    parsed.spans.push_back(span);
+    parsed.operand_offsets.insert(parsed.operand_offsets.end(), operand_offsets.begin(), operand_offsets.end());
+    return true;
+  });
+  if (!warnings.ok()) return core::make_error(warnings.error());
+  parsed.warning_offsets = std::move(warnings->offsets);
+  parsed.warning = std::move(warnings->first);
   return parsed;
+}
+
+core::Result<std::monostate> encode_operation(const Operation& operation, std::string& out) {
+  const std::size_t size = out.size();
+  try {
+    for (QPDFObjectHandle operand : operation.operands) {
+      if (!encodable(operand)) {
+        out.resize(size);
+        return core::make_error(std::string("operand of type ") + operand.getTypeName() + " in content stream");
+      }
+      // The data after ID must follow a single white-space byte, which the
+      // line break after ID already is.
+      out += operand.isInlineImage() ? operand.getInlineImageValue() : operand.unparse();
+      out += ' ';
+    }
+  } catch (const std::exception& e) {
+    out.resize(size);
+    return core::make_error(e.what());
+  }
+  out += operation.name;
+  out += '\n';
+  return std::monostate{};
 }
 
 core::Result<std::string> encode_content(const std::vector<Operation>& operations) {
   std::string out;
-  try {
-    for (const Operation& operation : operations) {
-      for (QPDFObjectHandle operand : operation.operands) {
-        if (!encodable(operand)) {
-          return core::make_error(std::string("operand of type ") + operand.getTypeName() +
-                                  " in content stream");
-        }
-        // The data after ID must follow a single white-space byte, which the
-        // line break after ID already is.
-        out += operand.isInlineImage() ? operand.getInlineImageValue() : operand.unparse();
-        out += ' ';
-      }
-      out += operation.name;
-      out += '\n';
-    }
-  } catch (const std::exception& e) {
-    return core::make_error(e.what());
+  for (const Operation& operation : operations) {
+    if (auto encoded = encode_operation(operation, out); !encoded.ok()) return core::make_error(encoded.error());
   }
   return out;
 }

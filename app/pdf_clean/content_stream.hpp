@@ -4,9 +4,12 @@
 
 #include "app/pdf_clean/qpdf.hpp"
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "quillet/core/result.hpp"
@@ -46,9 +49,29 @@ struct ParsedContent {
 // more (a stray token before them), and so does the walk.
 std::size_t operand_arity(std::string_view name);
 
-// The operations of a content stream, in order. Operands left at the end
-// without an operator are dropped. Fails when the parser gives up.
+// What a reading of a content stream tells besides its operations: where
+// the parser complained, and its first complaint (see ParsedContent).
+struct ParseWarnings {
+  std::vector<std::size_t> offsets;
+  std::optional<std::string> first;
+};
+
+// Hands each operation of a content stream to `on_operation` as it is
+// read, with where it was read and where each of its operands starts, and
+// holds none of them: a stream of millions of operators is walked in the
+// memory of one. `on_operation` may return false to stop the reading.
+// Operands left at the end without an operator are dropped. Fails when the
+// parser gives up.
+using OperationHandler =
+    std::function<bool(Operation& op, const ByteSpan& span, std::span<const std::size_t> operand_offsets)>;
+core::Result<ParseWarnings> read_operations(std::string_view content, const OperationHandler& on_operation);
+
+// The operations of a content stream, in order, all held at once.
 core::Result<ParsedContent> parse_content(std::string_view content);
+
+// Appends one operation as encode_content writes it. Fails, appending
+// nothing, on an operand that has no content-stream form.
+core::Result<std::monostate> encode_operation(const Operation& operation, std::string& out);
 
 // Operands and operator of each operation on its own line. Fails on an
 // operand that has no content-stream form.

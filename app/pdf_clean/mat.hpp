@@ -22,6 +22,32 @@ struct Point {
 // (min x, max y).
 using Quad = std::array<Point, 4>;
 
+// A quadrilateral held in less memory: its first corner exactly, the others
+// as single-precision offsets from it (a glyph is small, so they keep its
+// size to a millionth). A page can place millions of glyphs, and each keeps
+// its corners until the page's text is scanned.
+class CompactQuad {
+ public:
+  CompactQuad() = default;
+  explicit CompactQuad(const Quad& quad) : origin_(quad[0]) {
+    for (std::size_t i = 1; i < 4; ++i) {
+      offsets_[2 * i - 2] = static_cast<float>(quad[i].x - origin_.x);
+      offsets_[2 * i - 1] = static_cast<float>(quad[i].y - origin_.y);
+    }
+  }
+  Quad expand() const {
+    Quad quad{origin_};
+    for (std::size_t i = 1; i < 4; ++i) {
+      quad[i] = Point{origin_.x + offsets_[2 * i - 2], origin_.y + offsets_[2 * i - 1]};
+    }
+    return quad;
+  }
+
+ private:
+  Point origin_;
+  std::array<float, 6> offsets_{};
+};
+
 // [a b c d e f]: (x, y) maps to (a·x + c·y + e, b·x + d·y + f).
 class Mat {
  public:

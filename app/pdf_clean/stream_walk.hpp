@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pdf_clean/text_layout.hpp"
 #include "app/pdf_clean/walker.hpp"
 
 namespace quillet::pdf {
@@ -24,16 +25,25 @@ struct MarkedFrame {
   std::size_t opened = 0;  // order of opening in the stream
 };
 
-struct Walker::StreamWalk {
-  StreamWalk(std::vector<Operation> operations, QPDFObjectHandle stream_resources, std::uint32_t form_depth,
-             std::set<ObjectId>& forms_seen, std::vector<ContentEdit>& edits_out)
-      : ops(std::move(operations)),
-        resources(stream_resources),
-        depth(form_depth),
-        visited_forms(forms_seen),
-        edits(edits_out) {}
+// An operation the walk may write again (one that shows text, or a BDC):
+// where it stands in the stream's bytes and in the stream encoded anew.
+struct EditableOperation {
+  std::size_t index = 0;  // among the stream's operations
+  std::size_t source_start = 0;
+  std::size_t source_end = 0;
+  // Where the operands the walk used start; a stray token before them is
+  // not written again.
+  std::size_t guarded_from = 0;
+  std::size_t encoded_start = 0;
+  std::size_t encoded_end = 0;
+  bool encoded = false;
+};
 
-  std::vector<Operation> ops;
+struct Walker::StreamWalk {
+  StreamWalk(QPDFObjectHandle stream_resources, std::uint32_t form_depth, std::set<ObjectId>& forms_seen,
+             std::vector<ContentEdit>& edits_out)
+      : resources(stream_resources), depth(form_depth), visited_forms(forms_seen), edits(edits_out) {}
+
   QPDFObjectHandle resources;
   std::uint32_t depth;
   std::set<ObjectId>& visited_forms;
@@ -45,12 +55,16 @@ struct Walker::StreamWalk {
   std::vector<StripTarget> strip_targets;
   std::vector<MarkedFrame> marked;  // open, innermost last
   std::vector<MarkedFrame> closed;  // in the order they closed
-  std::vector<TextRun> runs;        // every string shown, in order
-  std::size_t glyph_count = 0;
+  JoinedText joined;                // every string shown, laid out as read
   std::size_t frames_opened = 0;
   std::vector<PropertyStrip> property_strips;
   // Set when a form below this stream fails; the walk stops there.
   std::optional<core::Error> failure;
-};
 
+  // The operations are not kept: each is encoded anew as it is read, and
+  // only those the walk may change are found again, by their place.
+  std::string encoded;
+  std::optional<core::Error> encode_failure;  // the first operation that has no encoding
+  std::vector<EditableOperation> editable;    // by index
+};
 }  // namespace quillet::pdf

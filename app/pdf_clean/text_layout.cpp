@@ -1,7 +1,7 @@
 #include "app/pdf_clean/text_layout.hpp"
 
 #include <cmath>
-#include <optional>
+#include <cstdint>
 
 namespace quillet::pdf {
 namespace {
@@ -45,35 +45,29 @@ bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t'; }
 
 }  // namespace
 
-JoinedText join_runs(const std::vector<TextRun>& runs) {
-  JoinedText joined;
-  std::optional<Quad> last;
-  for (const TextRun& run : runs) {
-    if (run.glyphs.empty()) continue;
-    if (last) {
-      switch (separator(*last, run.glyphs.front().quad)) {
-        case Separator::line:
-          joined.line_breaks.push_back(joined.text.size());
-          joined.text += '\n';
-          break;
-        case Separator::space:
-          if (!is_space(joined.text.back()) && !(!run.text.empty() && is_space(run.text.front()))) {
-            joined.text += ' ';
-          }
-          break;
-        case Separator::none:
-          break;
-      }
+void append_run(JoinedText& joined, const TextRun& run) {
+  if (run.glyphs.empty()) return;
+  if (!joined.glyphs.empty()) {
+    switch (separator(joined.glyphs.back().quad.expand(), run.glyphs.front().quad.expand())) {
+      case Separator::line:
+        joined.line_breaks.push_back(joined.text.size());
+        joined.text += '\n';
+        break;
+      case Separator::space:
+        if (!is_space(joined.text.back()) && !(!run.text.empty() && is_space(run.text.front()))) {
+          joined.text += ' ';
+        }
+        break;
+      case Separator::none:
+        break;
     }
-    const std::size_t offset = joined.text.size();
-    joined.text += run.text;
-    for (PlacedGlyph glyph : run.glyphs) {
-      glyph.text_start += offset;
-      joined.glyphs.push_back(glyph);
-    }
-    last = joined.glyphs.back().quad;
   }
-  return joined;
+  const auto offset = static_cast<std::uint32_t>(joined.text.size());
+  joined.text += run.text;
+  for (PlacedGlyph glyph : run.glyphs) {
+    glyph.text_start += offset;
+    joined.glyphs.push_back(glyph);
+  }
 }
 
 }  // namespace quillet::pdf

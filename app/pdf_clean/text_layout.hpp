@@ -18,9 +18,9 @@ struct JoinedText {
   std::vector<std::size_t> line_breaks;  // offsets of the '\n' between lines
 };
 
-// Runs in the order they were shown. A run continues the line of the glyph
-// before it when its first glyph sits on that glyph's baseline and not far
-// behind it; a gap wider than a narrow space reads as a word break.
-JoinedText join_runs(const std::vector<TextRun>& runs);
+// Adds a run after those shown before it. A run continues the line of the
+// glyph before it when its first glyph sits on that glyph's baseline and
+// not far behind it; a gap wider than a narrow space reads as a word break.
+void append_run(JoinedText& joined, const TextRun& run);
 
 }  // namespace quillet::pdf

@@ -1,6 +1,7 @@
 #include "app/pdf_clean/walker.hpp"
 
 #include <exception>
+#include <span>
 
 #include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/stream_walk.hpp"
@@ -11,6 +12,16 @@ Walker::Walker(QPDF& doc, core::Sensitivity sensitivity,
                std::span<const core::CustomPattern> custom_patterns)
     : doc_(doc), sensitivity_(sensitivity), custom_patterns_(custom_patterns) {}
 
+namespace {
+
+// The operations a walk may write again: those that show text, and BDC
+// for the text strings of its property list.
+bool may_be_edited(std::string_view name) {
+  return name == "Tj" || name == "TJ" || name == "'" || name == "\"" || name == "BDC";
+}
+
+}  // namespace
+
 core::Result<std::string> Walker::process(std::string_view content, QPDFObjectHandle resources,
                                           std::uint32_t depth, std::set<ObjectId>& visited_forms,
                                           std::vector<ContentEdit>& edits) {
@@ -18,23 +29,41 @@ core::Result<std::string> Walker::process(std::string_view content, QPDFObjectHa
     return core::make_error("form XObjects nested more than " + std::to_string(MAX_FORM_DEPTH) +
                             " deep");
   }
-  auto parsed = parse_content(content);
-  if (!parsed) return core::make_error(parsed.error());
-  StreamWalk walk(std::move(parsed->operations), resources, depth, visited_forms, edits);
-  for (std::size_t index = 0; index < walk.ops.size() && !walk.failure; ++index) {
-    apply(walk, index);
-  }
+  StreamWalk walk(resources, depth, visited_forms, edits);
+  walk.encoded.reserve(content.size());
+  std::size_t index = 0;
+  auto warnings = read_operations(content, [&](Operation& op, const ByteSpan& span,
+                                               std::span<const std::size_t> operand_offsets) {
+    // A stray token before the operands is passed over, as readers do: they
+    // use the last ones (and so show what this walk must see).
+    std::size_t guarded_from = span.start;
+    if (const std::size_t arity = operand_arity(op.name); arity > 0 && op.operands.size() > arity) {
+      guarded_from = operand_offsets[op.operands.size() - arity];
+      op.operands.erase(op.operands.begin(), op.operands.end() - static_cast<std::ptrdiff_t>(arity));
+    }
+    apply(walk, index, op);
+    const std::size_t encoded_start = walk.encoded.size();
+    auto encoded = encode_operation(op, walk.encoded);
+    if (!encoded.ok() && !walk.encode_failure) walk.encode_failure = core::make_error(encoded.error());
+    if (may_be_edited(op.name)) {
+      walk.editable.push_back(EditableOperation{index, span.start, span.end, guarded_from, encoded_start,
+                                                walk.encoded.size(), encoded.ok()});
+    }
+    ++index;
+    return !walk.failure;
+  });
+  if (!warnings) return core::make_error(warnings.error());
   if (walk.failure) return *walk.failure;
   while (!walk.marked.empty()) end_marked_content(walk);
   evaluate_stream(walk);
-  if (parsed->warning) {
+  if (warnings->first) {
     // A stream read by guessing can't be encoded anew from the guess: it
     // keeps its own bytes, with only the operations to change written
     // again where the parser read them cleanly. (The check of the copy
     // reads the page on a path of its own.)
     const bool unchanged = walk.strip_targets.empty() && walk.property_strips.empty() && walk.rectangles.empty();
     if (unchanged) return std::string(content);
-    return splice(walk, content, *parsed);
+    return splice(walk, content, *warnings);
   }
   return rewrite(walk);
 }

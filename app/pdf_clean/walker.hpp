@@ -34,19 +34,20 @@ namespace quillet::pdf {
 // Forms are entered down to this depth below the page (depth 0).
 inline constexpr std::uint32_t MAX_FORM_DEPTH = 8;
 
-// One character code as shown.
+// One character code as shown. Offsets are 32-bit: a stream's text and
+// operations are held to the decode budget, far below 4 GiB.
 struct PlacedGlyph {
-  Quad quad;                   // in stream space
-  std::size_t text_start = 0;  // byte range of the code's text in the run's text
-  std::size_t text_len = 0;
-  std::size_t raw_start = 0;   // byte range of the code in its string operand
-  std::size_t raw_len = 0;
+  CompactQuad quad;              // in stream space
+  std::uint32_t text_start = 0;  // byte range of the code's text in the run's text
+  std::uint32_t text_len = 0;
+  std::uint32_t raw_start = 0;   // byte range of the code in its string operand
+  std::uint32_t raw_len = 0;
   // The TJ array element the code came from; none for a plain string.
-  std::optional<std::size_t> element_index;
-  std::size_t op_index = 0;  // the operation that showed it
+  std::optional<std::uint32_t> element_index;
+  std::uint32_t op_index = 0;  // the operation that showed it
   // The TJ number that moves as far as the glyph did, so that dropping the
   // code keeps every later glyph in place.
-  double kerning = 0;
+  float kerning = 0;
 };
 
 struct TextRun {
@@ -60,7 +61,7 @@ struct TextRun {
 // rewritten TJ array.
 struct StripTarget {
   std::size_t op_index = 0;
-  std::optional<std::size_t> element_index;
+  std::optional<std::uint32_t> element_index;
   std::size_t byte_start = 0;
   std::size_t byte_end = 0;
   double kerning = 0;
@@ -123,7 +124,7 @@ class Walker {
  private:
   struct StreamWalk;
 
-  void apply(StreamWalk& walk, std::size_t index);
+  void apply(StreamWalk& walk, std::size_t index, Operation& op);
   void show_and_scan(StreamWalk& walk, std::size_t index, QPDFObjectHandle string);
   void show_array(StreamWalk& walk, std::size_t index, QPDFObjectHandle array);
   void draw_xobject(StreamWalk& walk, const std::string& name);
@@ -131,7 +132,7 @@ class Walker {
   void evaluate_stream(StreamWalk& walk);
   void evaluate_marked_content(StreamWalk& walk, const std::vector<std::string>& values,
                                const std::vector<std::pair<std::size_t, std::size_t>>& spans);
-  void begin_marked_content(StreamWalk& walk, std::size_t index);
+  void begin_marked_content(StreamWalk& walk, std::size_t index, const Operation& op);
   void end_marked_content(StreamWalk& walk);
   // What the walk changes in its stream: operations replaced, by index,
   // and operations appended (the boxes).
@@ -139,12 +140,12 @@ class Walker {
     std::map<std::size_t, std::vector<Operation>> replaced;
     std::vector<Operation> appended;
   };
-  StreamEdits stream_edits(StreamWalk& walk);
-  // The stream encoded anew with the walk's edits.
+  core::Result<StreamEdits> stream_edits(StreamWalk& walk);
+  // The stream encoded anew, with the walk's edits.
   core::Result<std::string> rewrite(StreamWalk& walk);
   // The stream's own bytes with only the edited operations encoded anew;
   // fails when one of them is where the parser had to guess.
-  core::Result<std::string> splice(StreamWalk& walk, std::string_view content, const ParsedContent& parsed);
+  core::Result<std::string> splice(StreamWalk& walk, std::string_view content, const ParseWarnings& warnings);
 
   std::shared_ptr<const FontInfo> font_info(QPDFObjectHandle resources, const std::string& name);
   const TextEncoding* text_encoding(QPDFObjectHandle font);

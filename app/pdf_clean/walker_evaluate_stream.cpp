@@ -12,10 +12,12 @@ namespace {
 
 bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t'; }
 
+// Whether `f` overlaps one of `found`, which are sorted by start and do not
+// overlap one another.
 bool overlaps(const core::Finding& f, const std::vector<core::Finding>& found) {
-  return std::any_of(found.begin(), found.end(), [&](const core::Finding& g) {
-    return g.start < f.end && f.start < g.end;
-  });
+  auto after = std::lower_bound(found.begin(), found.end(), f.end,
+                                [](const core::Finding& g, std::uint64_t end) { return g.start < end; });
+  return after != found.begin() && std::prev(after)->end > f.start;
 }
 
 // A value wrapped onto the next line: the last word of a line joined with
@@ -39,7 +41,9 @@ std::vector<core::Finding> wrapped_values(const JoinedText& joined,
       if (!(f.start < head && f.end > head)) continue;
       f.start += begin;
       f.end += f.end > head ? begin + 1 : begin;
-      if (!overlaps(f, found) && !overlaps(f, wrapped)) wrapped.push_back(std::move(f));
+      // Line breaks come in text order, and so do the matches over them.
+      const bool after_last = wrapped.empty() || wrapped.back().end <= f.start;
+      if (after_last && !overlaps(f, found)) wrapped.push_back(std::move(f));
     }
   }
   return wrapped;
@@ -48,7 +52,7 @@ std::vector<core::Finding> wrapped_values(const JoinedText& joined,
 }  // namespace
 
 void Walker::evaluate_stream(StreamWalk& walk) {
-  const JoinedText joined = join_runs(walk.runs);
+  const JoinedText& joined = walk.joined;
   std::vector<core::Finding> found;
   if (!joined.text.empty()) {
     found = core::scan_text(joined.text, sensitivity_, custom_patterns_);
@@ -59,44 +63,42 @@ void Walker::evaluate_stream(StreamWalk& walk) {
                      [](const core::Finding& a, const core::Finding& b) { return a.start < b.start; });
   }
 
+  const std::vector<PlacedGlyph>& glyphs = joined.glyphs;
+  const auto covers = [](const PlacedGlyph& glyph, const core::Finding& finding) {
+    return glyph.text_start < finding.end && glyph.text_start + glyph.text_len > finding.start;
+  };
+  // Whether a line ends between glyph i - 1 and glyph i.
+  const auto line_ends_before = [&](std::size_t i) {
+    const auto at = std::lower_bound(joined.line_breaks.begin(), joined.line_breaks.end(),
+                                     std::size_t{glyphs[i - 1].text_start});
+    return at != joined.line_breaks.end() && *at < glyphs[i].text_start;
+  };
   std::vector<std::string> values;
   // Glyph index span of each match, for the marked content around it.
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   for (const core::Finding& finding : found) {
-    std::vector<Quad> quads;
-    std::size_t first = SIZE_MAX, last = 0;
-    for (std::size_t i = 0; i < joined.glyphs.size(); ++i) {
-      const PlacedGlyph& glyph = joined.glyphs[i];
-      if (!(glyph.text_start < finding.end && glyph.text_start + glyph.text_len > finding.start)) {
-        continue;
-      }
-      quads.push_back(glyph.quad);
-      first = std::min(first, i);
-      last = i + 1;
-      walk.strip_targets.push_back(StripTarget{glyph.op_index, glyph.element_index,
-                                               glyph.raw_start, glyph.raw_start + glyph.raw_len,
-                                               glyph.kerning});
-    }
-    if (quads.empty()) continue;
+    // Glyphs lie in text order: a match's first one is found by halving.
+    const auto from = std::partition_point(glyphs.begin(), glyphs.end(), [&](const PlacedGlyph& glyph) {
+      return glyph.text_start + glyph.text_len <= finding.start;
+    });
+    const std::size_t first = static_cast<std::size_t>(from - glyphs.begin());
+    std::size_t last = first;
     // Lines of one match get a box each, not one box over the lines between.
     std::vector<Quad> line;
-    for (std::size_t i = first; i < last; ++i) {
-      const PlacedGlyph& glyph = joined.glyphs[i];
-      if (!(glyph.text_start < finding.end && glyph.text_start + glyph.text_len > finding.start)) {
-        continue;
-      }
-      const bool breaks = std::any_of(joined.line_breaks.begin(), joined.line_breaks.end(),
-                                      [&](std::size_t at) {
-                                        return !line.empty() && at < glyph.text_start &&
-                                               at >= joined.glyphs[i - 1].text_start;
-                                      });
-      if (breaks) {
+    for (std::size_t i = first; i < glyphs.size() && glyphs[i].text_start < finding.end; ++i) {
+      const PlacedGlyph& glyph = glyphs[i];
+      if (!covers(glyph, finding)) continue;
+      if (!line.empty() && line_ends_before(i)) {
         walk.rectangles.push_back(bounding_rectangle(line));
         line.clear();
       }
-      line.push_back(glyph.quad);
+      line.push_back(glyph.quad.expand());
+      last = i + 1;
+      walk.strip_targets.push_back(StripTarget{glyph.op_index, glyph.element_index, glyph.raw_start,
+                                               glyph.raw_start + glyph.raw_len, glyph.kerning});
     }
-    if (!line.empty()) walk.rectangles.push_back(bounding_rectangle(line));
+    if (line.empty()) continue;
+    walk.rectangles.push_back(bounding_rectangle(line));
     std::string value = joined.text.substr(finding.start, finding.end - finding.start);
     std::erase(value, '\n');
     values.push_back(std::move(value));

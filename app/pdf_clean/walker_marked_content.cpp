@@ -23,9 +23,8 @@ QPDFObjectHandle property_list(QPDFObjectHandle operand, QPDFObjectHandle resour
 
 }  // namespace
 
-void Walker::begin_marked_content(StreamWalk& walk, std::size_t index) {
+void Walker::begin_marked_content(StreamWalk& walk, std::size_t index, const Operation& op) {
   MarkedFrame frame;
-  const Operation& op = walk.ops[index];
   if (op.operands.size() == 2) {
     QPDFObjectHandle properties = property_list(op.operands[1], walk.resources);
     for (const std::string& key : TEXT_KEYS) {
@@ -36,7 +35,7 @@ void Walker::begin_marked_content(StreamWalk& walk, std::size_t index) {
       }
     }
   }
-  frame.glyph_begin = walk.glyph_count;
+  frame.glyph_begin = walk.joined.glyphs.size();
   frame.depth = walk.marked.size();
   frame.opened = walk.frames_opened++;
   walk.marked.push_back(std::move(frame));
@@ -45,7 +44,7 @@ void Walker::begin_marked_content(StreamWalk& walk, std::size_t index) {
 void Walker::end_marked_content(StreamWalk& walk) {
   MarkedFrame frame = std::move(walk.marked.back());
   walk.marked.pop_back();
-  frame.glyph_end = walk.glyph_count;
+  frame.glyph_end = walk.joined.glyphs.size();
   walk.closed.push_back(std::move(frame));
 }
 

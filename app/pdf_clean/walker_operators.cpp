@@ -23,14 +23,8 @@ void next_line(GraphicsState& s) { move_line(s, 0, -s.leading); }
 
 }  // namespace
 
-void Walker::apply(StreamWalk& walk, std::size_t index) {
-  Operation& op = walk.ops[index];
+void Walker::apply(StreamWalk& walk, std::size_t index, Operation& op) {
   Operands& operands = op.operands;
-  // A stray token before the operands is passed over, as readers do: they
-  // use the last ones (and so show what this walk must see).
-  if (const std::size_t arity = operand_arity(op.name); arity > 0 && operands.size() > arity) {
-    operands.erase(operands.begin(), operands.end() - static_cast<std::ptrdiff_t>(arity));
-  }
   GraphicsState& s = walk.state;
   const std::string& name = op.name;
 
@@ -87,7 +81,7 @@ void Walker::apply(StreamWalk& walk, std::size_t index) {
   } else if (name == "BMC") {
     walk.marked.push_back(MarkedFrame{});
   } else if (name == "BDC") {
-    begin_marked_content(walk, index);
+    begin_marked_content(walk, index, op);
   } else if (name == "EMC") {
     if (!walk.marked.empty()) end_marked_content(walk);
   }

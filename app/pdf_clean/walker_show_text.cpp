@@ -34,9 +34,9 @@ TextRun Walker::show_text(GraphicsState& state, QPDFObjectHandle resources,
   for (std::size_t offset = 0; offset + n <= bytes.size(); offset += n) {
     const std::string_view code = bytes.substr(offset, n);
     PlacedGlyph glyph;
-    glyph.text_start = run.text.size();
+    glyph.text_start = static_cast<std::uint32_t>(run.text.size());
     if (encoding != nullptr) run.text += encoding->decode(code);
-    glyph.text_len = run.text.size() - glyph.text_start;
+    glyph.text_len = static_cast<std::uint32_t>(run.text.size() - glyph.text_start);
 
     const double w0 = info->width(code) / 1000;
     const double tw = (n == 1 && code[0] == ' ') ? state.word_spacing : 0;
@@ -50,12 +50,12 @@ TextRun Walker::show_text(GraphicsState& state, QPDFObjectHandle resources,
       return Point{origin.x + along * right.x + height * up.x,
                    origin.y + along * right.y + height * up.y};
     };
-    glyph.quad = Quad{at(0, descent), at(adv, descent), at(adv, ascent), at(0, ascent)};
-    glyph.raw_start = offset;
-    glyph.raw_len = n;
+    glyph.quad = CompactQuad(Quad{at(0, descent), at(adv, descent), at(adv, ascent), at(0, ascent)});
+    glyph.raw_start = static_cast<std::uint32_t>(offset);
+    glyph.raw_len = static_cast<std::uint32_t>(n);
     const double step = w0 * tfs + state.char_spacing + tw;
     // A TJ number moves by -n/1000 * tfs * th; a glyph by step * th.
-    glyph.kerning = tfs != 0 && std::isfinite(step / tfs) ? -step / tfs * 1000 : 0;
+    glyph.kerning = tfs != 0 && std::isfinite(step / tfs) ? static_cast<float>(-step / tfs * 1000) : 0;
     run.glyphs.push_back(glyph);
 
     advance(state, step * th);
@@ -63,15 +63,13 @@ TextRun Walker::show_text(GraphicsState& state, QPDFObjectHandle resources,
   return run;
 }
 
-// Runs are scanned together once the stream has been walked.
-void Walker::add_run(StreamWalk& walk, TextRun run) {
-  walk.glyph_count += run.glyphs.size();
-  walk.runs.push_back(std::move(run));
-}
+// Runs are laid out as they come and scanned together once the stream has
+// been walked.
+void Walker::add_run(StreamWalk& walk, TextRun run) { append_run(walk.joined, run); }
 
 void Walker::show_and_scan(StreamWalk& walk, std::size_t index, QPDFObjectHandle string) {
   TextRun run = show_text(walk.state, walk.resources, string.getStringValue());
-  for (PlacedGlyph& glyph : run.glyphs) glyph.op_index = index;
+  for (PlacedGlyph& glyph : run.glyphs) glyph.op_index = static_cast<std::uint32_t>(index);
   add_run(walk, std::move(run));
 }
 
@@ -90,9 +88,9 @@ void Walker::show_array(StreamWalk& walk, std::size_t index, QPDFObjectHandle ar
     } else if (element.isString()) {
       TextRun piece = show_text(s, walk.resources, element.getStringValue());
       for (PlacedGlyph& glyph : piece.glyphs) {
-        glyph.text_start += run.text.size();
-        glyph.element_index = static_cast<std::size_t>(i);
-        glyph.op_index = index;
+        glyph.text_start += static_cast<std::uint32_t>(run.text.size());
+        glyph.element_index = static_cast<std::uint32_t>(i);
+        glyph.op_index = static_cast<std::uint32_t>(index);
         run.glyphs.push_back(glyph);
       }
       run.text += piece.text;

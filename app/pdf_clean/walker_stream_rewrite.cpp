@@ -40,7 +40,7 @@ void split_string(const std::string& bytes, const Drops& drops, QPDFObjectHandle
 // The operations that replace `op`, whose matched codes are dropped: a TJ
 // array of what is left, after the line move and spacing that ' and " make.
 std::vector<Operation> drop_codes(const Operation& op,
-                                  const std::map<std::optional<std::size_t>, Drops>& drops) {
+                                  const std::map<std::optional<std::uint32_t>, Drops>& drops) {
   std::vector<Operation> out;
   QPDFObjectHandle array = QPDFObjectHandle::newArray();
   if (op.name == "TJ") {
@@ -48,7 +48,7 @@ std::vector<Operation> drop_codes(const Operation& op,
     const int n = source.getArrayNItems();
     for (int i = 0; i < n; ++i) {
       QPDFObjectHandle item = source.getArrayItem(i);
-      const auto found = drops.find(static_cast<std::size_t>(i));
+      const auto found = drops.find(static_cast<std::uint32_t>(i));
       if (found == drops.end() || !item.isString()) {
         array.appendItem(item);
       } else {
@@ -101,12 +101,31 @@ QPDFObjectHandle coordinate(double value) {
 
 }  // namespace
 
-Walker::StreamEdits Walker::stream_edits(StreamWalk& walk) {
+namespace {
+
+// An operation the walk may change, read again from its encoding.
+core::Result<Operation> operation_at(const std::vector<EditableOperation>& editable, std::string_view encoded,
+                                     const std::optional<core::Error>& encode_failure, std::size_t index) {
+  const auto found = std::lower_bound(editable.begin(), editable.end(), index,
+                                      [](const EditableOperation& op, std::size_t i) { return op.index < i; });
+  if (found == editable.end() || found->index != index) {
+    return core::make_error("operation " + std::to_string(index) + " was not kept");
+  }
+  if (!found->encoded) return *encode_failure;
+  auto parsed = parse_content(encoded.substr(found->encoded_start, found->encoded_end - found->encoded_start));
+  if (!parsed) return core::make_error(parsed.error());
+  if (parsed->operations.size() != 1) return core::make_error("operation " + std::to_string(index) + " reads back changed");
+  return std::move(parsed->operations.front());
+}
+
+}  // namespace
+
+core::Result<Walker::StreamEdits> Walker::stream_edits(StreamWalk& walk) {
   StreamEdits edits;
   // Matched codes are dropped rather than overwritten: no byte is shown by
   // every font as nothing, and a TJ number in their place keeps the glyphs
   // after them where they were.
-  std::map<std::size_t, std::map<std::optional<std::size_t>, Drops>> drops;
+  std::map<std::size_t, std::map<std::optional<std::uint32_t>, Drops>> drops;
   for (const StripTarget& target : walk.strip_targets) {
     modified_ = true;
     drops[target.op_index][target.element_index].push_back(target);
@@ -122,11 +141,21 @@ Walker::StreamEdits Walker::stream_edits(StreamWalk& walk) {
                              }),
                  list.end());
     }
-    edits.replaced[index] = drop_codes(walk.ops[index], strings);
+    auto op = operation_at(walk.editable, walk.encoded, walk.encode_failure, index);
+    if (!op) return core::make_error(op.error());
+    edits.replaced[index] = drop_codes(*op, strings);
   }
+  // One BDC can have several of its strings blanked.
+  std::map<std::size_t, Operation> marked;
   for (const PropertyStrip& strip : walk.property_strips) {
     modified_ = true;
-    Operation& op = walk.ops[strip.op_index];
+    auto known = marked.find(strip.op_index);
+    if (known == marked.end()) {
+      auto op = operation_at(walk.editable, walk.encoded, walk.encode_failure, strip.op_index);
+      if (!op) return core::make_error(op.error());
+      known = marked.emplace(strip.op_index, std::move(*op)).first;
+    }
+    Operation& op = known->second;
     if (op.operands.size() != 2) continue;
     QPDFObjectHandle& operand = op.operands[1];
     if (!operand.isDictionary()) {
@@ -171,48 +200,56 @@ Walker::StreamEdits Walker::stream_edits(StreamWalk& walk) {
 }
 
 core::Result<std::string> Walker::rewrite(StreamWalk& walk) {
-  StreamEdits edits = stream_edits(walk);
-  std::vector<Operation> ops;
-  ops.reserve(walk.ops.size() + edits.replaced.size() * 3 + edits.appended.size());
-  for (std::size_t index = 0; index < walk.ops.size(); ++index) {
-    const auto found = edits.replaced.find(index);
-    if (found == edits.replaced.end()) {
-      ops.push_back(std::move(walk.ops[index]));
-      continue;
+  if (walk.encode_failure) return *walk.encode_failure;
+  auto edits = stream_edits(walk);
+  if (!edits) return core::make_error(edits.error());
+  if (edits->replaced.empty() && edits->appended.empty()) return std::move(walk.encoded);
+  std::string out;
+  out.reserve(walk.encoded.size() + 256);
+  std::size_t copied = 0;
+  for (auto& [index, replacement] : edits->replaced) {
+    const EditableOperation& op = *std::lower_bound(
+        walk.editable.begin(), walk.editable.end(), index,
+        [](const EditableOperation& known, std::size_t i) { return known.index < i; });
+    out.append(walk.encoded, copied, op.encoded_start - copied);
+    if (auto encoded = encode_content(replacement); encoded.ok()) {
+      out += *encoded;
+    } else {
+      return core::make_error(encoded.error());
     }
-    for (Operation& op : found->second) ops.push_back(std::move(op));
+    copied = op.encoded_end;
   }
-  for (Operation& op : edits.appended) ops.push_back(std::move(op));
-  return encode_content(ops);
+  out.append(walk.encoded, copied, std::string::npos);
+  auto boxes = encode_content(edits->appended);
+  if (!boxes) return core::make_error(boxes.error());
+  out += *boxes;
+  return out;
 }
 
-core::Result<std::string> Walker::splice(StreamWalk& walk, std::string_view content, const ParsedContent& parsed) {
-  StreamEdits edits = stream_edits(walk);
+core::Result<std::string> Walker::splice(StreamWalk& walk, std::string_view content, const ParseWarnings& warnings) {
+  auto edits = stream_edits(walk);
+  if (!edits) return core::make_error(edits.error());
   std::string out;
   out.reserve(content.size() + 256);
   std::size_t copied = 0;
-  for (auto& [index, replacement] : edits.replaced) {
-    const ByteSpan span = parsed.spans.at(index);
+  for (auto& [index, replacement] : edits->replaced) {
+    const EditableOperation& op = *std::lower_bound(
+        walk.editable.begin(), walk.editable.end(), index,
+        [](const EditableOperation& known, std::size_t i) { return known.index < i; });
     // An operation qpdf had to guess at is not written back from the guess;
     // stray tokens before the operands it uses are left out anyway.
-    const std::size_t next_first = index + 1 < parsed.spans.size() ? parsed.spans[index + 1].first_operand
-                                                                    : parsed.operand_offsets.size();
-    const std::size_t count = next_first - span.first_operand;
-    const std::size_t used = std::min(count, walk.ops[index].operands.size());
-    const std::size_t guarded_from =
-        used < count ? parsed.operand_offsets.at(span.first_operand + count - used) : span.start;
-    for (std::size_t offset : parsed.warning_offsets) {
-      if (offset >= guarded_from && offset < span.end) return core::make_error(*parsed.warning);
+    for (std::size_t offset : warnings.offsets) {
+      if (offset >= op.guarded_from && offset < op.source_end) return core::make_error(*warnings.first);
     }
     auto encoded = encode_content(replacement);
     if (!encoded) return core::make_error(encoded.error());
-    out.append(content, copied, span.start - copied);
+    out.append(content, copied, op.source_start - copied);
     out += *encoded;
-    copied = span.end;
+    copied = op.source_end;
   }
   out.append(content, copied, std::string_view::npos);
-  if (!edits.appended.empty()) {
-    auto boxes = encode_content(edits.appended);
+  if (!edits->appended.empty()) {
+    auto boxes = encode_content(edits->appended);
     if (!boxes) return core::make_error(boxes.error());
     out += '\n';
     out += *boxes;

@@ -58,7 +58,7 @@ TEST_F(WalkerTest, PlacesGlyphsFromTheTextState) {
   const TextRun run = walker.show_text(state, QPDFObjectHandle::parse(RESOURCES), "a");
   ASSERT_EQ(run.glyphs.size(), 1u);
   EXPECT_EQ(run.text, "a");
-  EXPECT_EQ(run.glyphs[0].quad,
+  EXPECT_EQ(run.glyphs[0].quad.expand(),
             (Quad{Point{100, 697}, Point{106, 697}, Point{106, 709}, Point{100, 709}}));
   EXPECT_EQ(state.tm.e, 106);
   EXPECT_EQ(state.tm.f, 700);
