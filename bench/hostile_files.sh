@@ -5,7 +5,7 @@
 # e.g. bench/hostile_files.sh build inflate.pdf measures only that input.
 set -u
 BUILD=${1:-build}
-ALL="zeros.docx repeat.ods inflate.pdf objstm.pdf textshow.pdf bigtext.docx many.pdf huge.txt large.txt"
+ALL="zeros.docx repeat.ods inflate.pdf objstm.pdf textshow.pdf kids.pdf nested.pdf cycle.pdf bigtext.docx many.pdf huge.txt large.txt"
 shift $(($# > 0 ? 1 : 0))
 SELECTED=${*:-$ALL}
 INVOKE=$(realpath "$BUILD/quillet-invoke")
@@ -63,6 +63,36 @@ if "textshow.pdf" in wanted:
             b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream",
             b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
     open(os.path.join(work, "textshow.pdf"), "wb").write(pdf_of(objs))
+# One page named 200,000 times among its page tree's kids.
+if "kids.pdf" in wanted:
+    content = b"BT /F1 12 Tf 72 700 Td (mail ann@example.com) Tj ET"
+    objs = [b"<< /Type /Catalog /Pages 2 0 R >>",
+            b"<< /Type /Pages /Kids [" + b"3 0 R " * 200000 + b"] /Count 200000 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+            b" /Resources << /Font << /F1 5 0 R >> >> >>",
+            b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream",
+            b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    open(os.path.join(work, "kids.pdf"), "wb").write(pdf_of(objs))
+# A content stream of 10^6 nested arrays before its text.
+if "nested.pdf" in wanted:
+    content = b"[" * 1000000 + b"]" * 1000000 + b" pop BT /F1 12 Tf 72 700 Td (mail ann@example.com) Tj ET"
+    data = zlib.compress(content, 9)
+    objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+            b" /Resources << /Font << /F1 5 0 R >> >> >>",
+            b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream",
+            b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    open(os.path.join(work, "nested.pdf"), "wb").write(pdf_of(objs))
+# A page tree that holds itself, with a /Count of 2^31 - 1.
+if "cycle.pdf" in wanted:
+    content = b"BT /F1 12 Tf 72 700 Td (mail ann@example.com) Tj ET"
+    objs = [b"<< /Type /Catalog /Pages 2 0 R >>",
+            b"<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 2147483647 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+            b" /Resources << /Font << /F1 5 0 R >> >> >>",
+            b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream",
+            b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    open(os.path.join(work, "cycle.pdf"), "wb").write(pdf_of(objs))
 # A PDF 1.5 whose font sits in an object stream padded to 1.5 GiB: qpdf
 # inflates an object stream itself when one of its objects is read.
 if "objstm.pdf" in wanted:

@@ -12,6 +12,7 @@
 #include "app/pdf_clean/decode_budget.hpp"
 #include "app/pdf_clean/document_strings.hpp"
 #include "app/pdf_clean/found_text.hpp"
+#include "app/pdf_clean/page_tree_bounds.hpp"
 #include "app/pdf_clean/pdf_document.hpp"
 #include "app/pdf_clean/pdf_places.hpp"
 #include "app/pdf_clean/walker.hpp"
@@ -138,6 +139,7 @@ core::Result<std::optional<CleanedPdf>> clean_loaded(
 
   Pages pages;
   try {
+    if (auto problem = pdf::page_tree_problem(doc)) return make_error(std::string(REFUSED_PDF_PREFIX) + *problem);
     pages = list_pages(doc);
   } catch (const std::exception& e) {
     return make_error(std::string("couldn't parse PDF: ") + e.what());

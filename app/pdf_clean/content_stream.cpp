@@ -55,6 +55,68 @@ bool encodable(QPDFObjectHandle object) {
          object.isName() || object.isString() || object.isInlineImage();
 }
 
+bool is_white(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
+bool is_delimiter(char c) {
+  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
+         c == '%';
+}
+
+// How deep arrays and dictionaries nest in a content stream, read as far as
+// telling strings, comments and inline image data from structure: qpdf
+// builds every level before it hands an operand over, at a kilobyte each.
+// Stops counting past `limit`.
+std::size_t nesting_depth(std::string_view content, std::size_t limit) {
+  std::size_t depth = 0, deepest = 0;
+  std::size_t i = 0;
+  const std::size_t n = content.size();
+  while (i < n && deepest <= limit) {
+    const char c = content[i];
+    if (c == '%') {
+      while (i < n && content[i] != '\n' && content[i] != '\r') ++i;
+    } else if (c == '(') {
+      std::size_t open = 1;
+      for (++i; i < n && open > 0; ++i) {
+        if (content[i] == '\\') {
+          ++i;
+        } else if (content[i] == '(') {
+          ++open;
+        } else if (content[i] == ')') {
+          --open;
+        }
+      }
+      continue;
+    } else if (c == '<' && i + 1 < n && content[i + 1] == '<') {
+      deepest = std::max(deepest, ++depth);
+      i += 2;
+      continue;
+    } else if (c == '<') {
+      while (i < n && content[i] != '>') ++i;
+    } else if (c == '>' && i + 1 < n && content[i + 1] == '>') {
+      if (depth > 0) --depth;
+      i += 2;
+      continue;
+    } else if (c == '[') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']') {
+      if (depth > 0) --depth;
+    } else if (!is_white(c) && !is_delimiter(c)) {
+      const std::size_t start = i;
+      while (i < n && !is_white(content[i]) && !is_delimiter(content[i])) ++i;
+      // An inline image's data runs from ID to the EI that stands alone.
+      if (content.substr(start, i - start) == "ID") {
+        std::size_t end = i;
+        while ((end = content.find("EI", end + 1)) != std::string_view::npos) {
+          if (is_white(content[end - 1]) && (end + 2 == n || is_white(content[end + 2]) || is_delimiter(content[end + 2]))) break;
+        }
+        i = end == std::string_view::npos ? n : end + 2;
+      }
+      continue;
+    }
+    ++i;
+  }
+  return deepest;
+}
+
 }  // namespace
 
 std::size_t operand_arity(std::string_view name) {
@@ -70,6 +132,10 @@ std::size_t operand_arity(std::string_view name) {
 
 core::Result<ParseWarnings> read_operations(std::string_view content, const OperationHandler& on_operation) {
   ParseWarnings warnings;
+  if (nesting_depth(content, MAX_OPERAND_NESTING) > MAX_OPERAND_NESTING) {
+    return core::make_error("arrays or dictionaries nested more than " + std::to_string(MAX_OPERAND_NESTING) +
+                            " deep");
+  }
   try {
     // Parsing happens in a scratch document so that its warnings are this
     // stream's alone.

@@ -49,6 +49,10 @@ struct ParsedContent {
 // more (a stray token before them), and so does the walk.
 std::size_t operand_arity(std::string_view name);
 
+// Operands nest arrays and dictionaries at most this deep; a stream that
+// nests deeper is not read.
+inline constexpr std::size_t MAX_OPERAND_NESTING = 256;
+
 // What a reading of a content stream tells besides its operations: where
 // the parser complained, and its first complaint (see ParsedContent).
 struct ParseWarnings {

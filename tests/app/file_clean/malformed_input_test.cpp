@@ -551,6 +551,29 @@ std::vector<Case> cases() {
                              {stream_bomb("/Type /XObject /Subtype /Form /BBox [0 0 612 792]")});
        },
        fails("file error: refused this PDF: a stream decodes to more than 256 MiB")},
+      // A page tree qpdf would list forever, or copy a page for every time
+      // it is named: refused before it is listed.
+      {"PdfPageTreeHoldsItself", "tree.pdf",
+       [] {
+         auto objects = one_page_objects(SHOW_ADDRESS);
+         objects[1] = "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 2147483647 >>";
+         return pdf(objects);
+       },
+       fails("file error: refused this PDF: its page tree contains itself")},
+      {"PdfOnePageNamedThousandsOfTimes", "kids.pdf",
+       [] {
+         auto objects = one_page_objects(SHOW_ADDRESS);
+         std::string kids;
+         for (int i = 0; i < 1002; ++i) kids += "3 0 R ";
+         objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 1002 >>";
+         return pdf(objects);
+       },
+       fails("file error: refused this PDF: its page tree names the same pages more than 1000 times")},
+      // qpdf builds every level of a nested operand at once: the redactor
+      // doesn't read such a page, and its text is cleaned as text.
+      {"PdfDeeplyNestedOperands", "nested.pdf",
+       literal(one_page_pdf(std::string(300, '[') + std::string(300, ']') + " pop " + SHOW_ADDRESS)),
+       copies("nested.clean.txt", false, 1)},
       {"PdfCyclicForms", "cycle.pdf",
        literal(one_page_pdf(
            "q /FA Do Q", "/Font << /F1 5 0 R >> /XObject << /FA 6 0 R >>",
