@@ -22,8 +22,12 @@ struct MarkedFrame {
   std::size_t glyph_begin = 0;
   std::size_t glyph_end = 0;
   std::size_t depth = 0;
-  std::size_t opened = 0;  // order of opening in the stream
+  std::vector<std::size_t> children;  // the sequences directly inside, by their place in `closed`
 };
+
+// Marked-content sequences nest at most this deep; a stream that nests
+// deeper is not read.
+inline constexpr std::size_t MAX_MARKED_CONTENT_DEPTH = 256;
 
 // An operation the walk may write again (one that shows text, or a BDC):
 // where it stands in the stream's bytes and in the stream encoded anew.
@@ -56,7 +60,6 @@ struct Walker::StreamWalk {
   std::vector<MarkedFrame> marked;  // open, innermost last
   std::vector<MarkedFrame> closed;  // in the order they closed
   JoinedText joined;                // every string shown, laid out as read
-  std::size_t frames_opened = 0;
   std::vector<PropertyStrip> property_strips;
   // Set when a form below this stream fails; the walk stops there.
   std::optional<core::Error> failure;

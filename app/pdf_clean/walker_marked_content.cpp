@@ -24,6 +24,11 @@ QPDFObjectHandle property_list(QPDFObjectHandle operand, QPDFObjectHandle resour
 }  // namespace
 
 void Walker::begin_marked_content(StreamWalk& walk, std::size_t index, const Operation& op) {
+  if (walk.marked.size() >= MAX_MARKED_CONTENT_DEPTH) {
+    walk.failure = core::make_error("marked content nested more than " + std::to_string(MAX_MARKED_CONTENT_DEPTH) +
+                                    " deep");
+    return;
+  }
   MarkedFrame frame;
   if (op.operands.size() == 2) {
     QPDFObjectHandle properties = property_list(op.operands[1], walk.resources);
@@ -37,7 +42,6 @@ void Walker::begin_marked_content(StreamWalk& walk, std::size_t index, const Ope
   }
   frame.glyph_begin = walk.joined.glyphs.size();
   frame.depth = walk.marked.size();
-  frame.opened = walk.frames_opened++;
   walk.marked.push_back(std::move(frame));
 }
 
@@ -45,6 +49,7 @@ void Walker::end_marked_content(StreamWalk& walk) {
   MarkedFrame frame = std::move(walk.marked.back());
   walk.marked.pop_back();
   frame.glyph_end = walk.joined.glyphs.size();
+  if (!walk.marked.empty()) walk.marked.back().children.push_back(walk.closed.size());
   walk.closed.push_back(std::move(frame));
 }
 
@@ -59,17 +64,15 @@ void Walker::evaluate_marked_content(StreamWalk& walk, const std::vector<std::st
   for (std::size_t k = 0; k < walk.closed.size(); ++k) {
     MarkedFrame& frame = walk.closed[k];
     std::vector<std::string> shown;
-    for (std::size_t v = 0; v < values.size(); ++v) {
-      if (spans[v].first < frame.glyph_end && spans[v].second > frame.glyph_begin) {
-        shown.push_back(values[v]);
-      }
+    // Matches lie in glyph order: those inside the sequence are one stretch.
+    const auto from = std::partition_point(spans.begin(), spans.end(),
+                                           [&](const auto& span) { return span.second <= frame.glyph_begin; });
+    for (auto span = from; span != spans.end() && span->first < frame.glyph_end; ++span) {
+      if (span->second > frame.glyph_begin) shown.push_back(values[static_cast<std::size_t>(span - spans.begin())]);
     }
-    for (std::size_t j = 0; j < k; ++j) {
-      const MarkedFrame& inner = walk.closed[j];
-      if (inner.opened > frame.opened && inner.depth == frame.depth + 1) {
-        shown.insert(shown.end(), passed_out[j].begin(), passed_out[j].end());
-        passed_out[k].insert(passed_out[k].end(), passed_out[j].begin(), passed_out[j].end());
-      }
+    for (const std::size_t inner : frame.children) {
+      shown.insert(shown.end(), passed_out[inner].begin(), passed_out[inner].end());
+      passed_out[k].insert(passed_out[k].end(), passed_out[inner].begin(), passed_out[inner].end());
     }
     if (!frame.op_index) continue;
     for (const std::string& key : TEXT_KEYS) {

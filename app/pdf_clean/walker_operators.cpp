@@ -78,9 +78,7 @@ void Walker::apply(StreamWalk& walk, std::size_t index, Operation& op) {
     if (!operands.empty() && operands[0].isArray()) show_array(walk, index, operands[0]);
   } else if (name == "Do") {
     if (!operands.empty() && operands[0].isName()) draw_xobject(walk, operands[0].getName());
-  } else if (name == "BMC") {
-    walk.marked.push_back(MarkedFrame{});
-  } else if (name == "BDC") {
+  } else if (name == "BMC" || name == "BDC") {
     begin_marked_content(walk, index, op);
   } else if (name == "EMC") {
     if (!walk.marked.empty()) end_marked_content(walk);

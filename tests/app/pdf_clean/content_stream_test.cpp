@@ -40,5 +40,24 @@ TEST(ContentStream, RecoveredParsesCarryTheirWarning) {
   }
 }
 
+// Strings, comments and inline image data may hold brackets of any number;
+// only structure counts toward the nesting bound.
+TEST(ContentStream, OnlyStructureCountsTowardNesting) {
+  const std::string many(400, '[');
+  for (const std::string& content : {
+           "(" + many + ") Tj",
+           "% " + many + "\n(a) Tj",
+           "BI /W 400 /H 1 /BPC 8 /CS /G ID " + many + " EI (a) Tj",
+           "<" + std::string(400, 'a') + "> Tj",
+       }) {
+    const auto parsed = parse_content(content);
+    EXPECT_TRUE(parsed.ok()) << content;
+  }
+  // Arrays and dictionaries both count: 200 + 57 levels.
+  std::string mixed(200, '[');
+  for (int i = 0; i < 57; ++i) mixed += "<< /K ";
+  EXPECT_FALSE(parse_content(mixed).ok());
+}
+
 }  // namespace
 }  // namespace quillet::pdf

@@ -8,6 +8,7 @@
 
 #include "app/pdf_clean/content_stream.hpp"
 #include "app/pdf_clean/qpdf.hpp"
+#include "app/pdf_clean/stream_walk.hpp"
 
 namespace quillet::pdf {
 namespace {
@@ -285,6 +286,13 @@ TEST_F(WalkerTest, MarkedContentTextIsScannedAndBlanked) {
 
 TEST_F(WalkerTest, StreamsThatCannotBeReadAreErrors) {
   EXPECT_FALSE(walk("BT /F1 12 Tf [(ab) <zz>] TJ ET").content.ok());
+  // Nesting that would cost memory by the level is bounded.
+  std::string deep_marks;
+  for (std::size_t i = 0; i <= MAX_MARKED_CONTENT_DEPTH; ++i) deep_marks += i % 2 ? "/Span BMC " : "/P <<>> BDC ";
+  EXPECT_EQ(walk(deep_marks).content.error(), "marked content nested more than 256 deep");
+  EXPECT_EQ(walk(std::string(257, '[') + std::string(257, ']') + " pop").content.error(),
+            "arrays or dictionaries nested more than 256 deep");
+  EXPECT_TRUE(walk(std::string(256, '[') + std::string(256, ']') + " pop").content.ok());
   Walker walker(doc_, 50, PATTERNS);
   std::set<ObjectId> visited;
   std::vector<ContentEdit> edits;
