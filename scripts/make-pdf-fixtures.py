@@ -322,6 +322,26 @@ def reportlab_letter():
     c.save()
 
 
+def reportlab_per_character():
+    # Each character drawn on its own, as some report writers place text,
+    # at the standard fonts' true widths (the fonts carry no Widths array).
+    from reportlab.pdfbase.pdfmetrics import stringWidth
+    c = canvas.Canvas(os.path.join(OUT, "per_character.pdf"), pagesize=A4, pageCompression=1,
+                      invariant=1)
+    lines = [("Helvetica", "Contact: ann.lee@example.com"), ("Times-Roman", "key AKIAIOSFODNN7EXAMPLE"),
+             ("Helvetica-Bold", "password: Tr0ub4dor&3xyz"), ("Courier", "Reach bob@example.org soon")]
+    y = 27 * cm
+    for font, line in lines:
+        x = 2.5 * cm
+        for ch in line:
+            c.setFont(font, 11)
+            c.drawString(x, y, ch)
+            x += stringWidth(ch, font, 11)
+        y -= 16
+    c.showPage()
+    c.save()
+
+
 def encrypted():
     # Encrypted with an empty user password (opens, still reports itself as
     # encrypted) and with a real one (cannot be opened).
@@ -346,6 +366,7 @@ def main():
     actual_text()
     places()
     reportlab_letter()
+    reportlab_per_character()
     encrypted()
 
 

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <optional>
 
+#include "app/pdf_clean/pdf_encoding.hpp"
 #include "app/pdf_clean/pdf_objects.hpp"
+#include "app/pdf_clean/standard_font_widths.hpp"
+#include "app/text/utf8.hpp"
 
 namespace quillet::pdf {
 namespace {
@@ -16,6 +21,30 @@ constexpr std::uint64_t MAX_EXPANDED_CODES = 1u << 18;
 std::uint32_t code_number(double value) {
   if (!(value > 0)) return 0;  // NaN and negatives clamp to 0
   return static_cast<std::uint32_t>(std::min(value, 4294967295.0));
+}
+
+// A standard font named without widths: each code's width is its
+// character's in the standard face, as readers substitute it.
+void read_standard_widths(QPDFObjectHandle font, FontInfo& info) {
+  QPDFObjectHandle base_font = font.getKeyIfDict("/BaseFont");
+  const auto face = base_font.isName() ? standard_face(base_font.getName()) : std::nullopt;
+  if (!face) return;
+  if (face->fixed_width != 0) {
+    info.default_width = face->fixed_width;
+    return;
+  }
+  const auto encoding = TextEncoding::of_font(font, false);
+  if (!encoding) return;
+  std::map<std::string, std::uint16_t, std::less<>> by_text;
+  for (const CharWidth& entry : face->widths) {
+    std::string text;
+    append_utf8(text, entry.code_point);
+    by_text.emplace(std::move(text), entry.width);
+  }
+  for (unsigned code = 0; code < 256; ++code) {
+    const auto found = by_text.find(encoding->decode(std::string(1, static_cast<char>(code))));
+    if (found != by_text.end()) info.widths[code] = found->second;
+  }
 }
 
 void read_simple_widths(QPDFObjectHandle font, FontInfo& info) {
@@ -36,6 +65,7 @@ void read_simple_widths(QPDFObjectHandle font, FontInfo& info) {
   QPDFObjectHandle descriptor = resolved_key(font, "/FontDescriptor");
   const auto missing = number_of(resolved_key(descriptor, "/MissingWidth"));
   info.default_width = missing.value_or(500);
+  if (info.widths.empty()) read_standard_widths(font, info);
 }
 
 void read_composite_widths(QPDFObjectHandle font, FontInfo& info) {

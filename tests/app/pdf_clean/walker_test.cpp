@@ -14,12 +14,15 @@ namespace quillet::pdf {
 namespace {
 
 // F1: a simple font whose codes a, b, c and space are 500 units wide; F2: a
-// composite one. The custom pattern "ab" makes a two-code match.
+// composite one; F3 and F4 standard fonts named without widths (Helvetica's
+// a and b are 556 units wide, Courier's every glyph 600). The custom pattern "ab" makes a two-code match.
 const std::string RESOURCES =
     "<< /Font << /F1 << /Type /Font /Subtype /Type1 /Encoding /WinAnsiEncoding"
     " /FirstChar 97 /Widths [500 500 500] /FontDescriptor << /MissingWidth 500 >> >>"
     " /F2 << /Type /Font /Subtype /Type0 /Encoding /Identity-H"
-    " /DescendantFonts [<< /DW 500 >>] >> >>"
+    " /DescendantFonts [<< /DW 500 >>] >>"
+    " /F3 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+    " /F4 << /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+CourierNewPS-BoldMT >> >>"
     " /Properties << /P1 << /ActualText (ab) >> >> >>";
 
 const core::CustomPattern PATTERNS[] = {{"1", "AB", "ab", std::nullopt}};
@@ -104,6 +107,10 @@ TEST_F(WalkerTest, BoxesAreAppendedInTheFinalUserSpace) {
       {"BT /F1 1 Tf /F9 12 Tf /F1 /x Tf 100 700 Td (ab) Tj ET", "100 697 12 12"},
       // Small kerning inside TJ joins its strings into one run.
       {"BT /F1 12 Tf 100 700 Td [(a) -100 (b)] TJ ET", "100 697 13.2 12"},
+      // Standard fonts without widths have their own, so a word drawn a
+      // letter at a time is one word and its box fits.
+      {"BT /F3 12 Tf 1 0 0 1 100 700 Tm (a) Tj 1 0 0 1 106.75 700 Tm (b) Tj ET", "100 697 13.422 12"},
+      {"BT /F4 12 Tf 100 700 Td (ab) Tj ET", "100 697 14.4 12"},
   };
   for (const auto& [content, re] : cases) {
     const Walk result = walk(content);
