@@ -4,6 +4,8 @@
 #include <memory>
 #include <new>
 
+#include "app/vault/wipe_memory.hpp"
+
 namespace quillet {
 
 core::Error CommandArgs::invalid(std::string_view key, const std::string& reason) const {
@@ -36,6 +38,9 @@ void Dispatcher::dispatch(std::string_view name, const Json& args, ReplyFn reply
   } catch (const std::bad_alloc&) {
     once(CommandReply::failure("not enough memory to run " + std::string(name)));
   }
+  // The command's locals (pieces of its text among them) are left below
+  // this frame.
+  scrub_stack();
 }
 
 }  // namespace quillet

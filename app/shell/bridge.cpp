@@ -6,6 +6,7 @@
 #include "app/shell/gobject_ptr.hpp"
 #include "app/shell/open_rules.hpp"
 #include "app/shell/scheme.hpp"
+#include "app/vault/wipe_memory.hpp"
 
 namespace quillet {
 namespace {
@@ -89,6 +90,8 @@ void Bridge::attach(WebKitUserContentManager* manager, WebKitWebView* view) {
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
                             WebKitScriptMessageReply* reply, gpointer self) {
   static_cast<Bridge*>(self)->handle(message, reply);
+  // The call's text was parsed in frames below this one.
+  scrub_stack();
   return TRUE;
 }
 
@@ -101,7 +104,7 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
     return answer(CommandReply::failure("calls are only answered for the quillet interface"));
   }
 
-  GCharPtr text(jsc_value_to_json(message, 0));
+  GTextPtr text(jsc_value_to_json(message, 0));
   auto call = parse_json(text ? text.get() : "null");
   const Json* name = call.ok() ? find_member(*call, "cmd") : nullptr;
   if (name == nullptr || !name->is_string()) {
@@ -130,9 +133,9 @@ void Bridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) const {
     worker_.post([this, command, arguments = Json(arguments), answer = std::move(answer)] {
       dispatcher_.dispatch(command, arguments, answer);
     });
-    return;
+  } else {
+    dispatcher_.dispatch(command, arguments, answer);
   }
-  dispatcher_.dispatch(command, arguments, answer);
 }
 
 }  // namespace quillet

@@ -3,7 +3,10 @@
 
 #include <glib-object.h>
 
+#include <cstring>
 #include <memory>
+
+#include "app/vault/wipe_memory.hpp"
 
 namespace quillet {
 
@@ -23,6 +26,19 @@ struct GFreeDeleter {
 
 // Owns memory from g_malloc (strings from GLib, GTK and WebKit).
 using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
+
+struct GWipeFreeDeleter {
+  void operator()(gchar* text) const {
+    if (text == nullptr) return;
+    wipe_bytes(text, std::strlen(text));
+    g_free(text);
+  }
+};
+
+// Owns a string from g_malloc that may hold a user's text (a call from the
+// page, the clipboard's text): zeroed before it is freed, as the program's
+// own blocks are.
+using GTextPtr = std::unique_ptr<gchar, GWipeFreeDeleter>;
 
 struct GErrorFree {
   void operator()(GError* error) const {

@@ -25,7 +25,7 @@ GtkClipboard* system_clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBO
 
 core::Result<std::string> GtkClipboardService::read_text() {
   return on_gui_thread([]() -> core::Result<std::string> {
-    GCharPtr text(gtk_clipboard_wait_for_text(system_clipboard()));
+    GTextPtr text(gtk_clipboard_wait_for_text(system_clipboard()));
     if (!text) return core::make_error("the clipboard is empty or holds no text");
     return std::string(text.get());
   });

@@ -702,8 +702,10 @@ class RestoreTests(InterfaceCase):
         self.press("Forget values")
         state = wait_for(lambda: (lambda s: s if s["prompts"] == ["Nothing remembered yet"] and not s["pending"]
                                   else None)(self.restore_state()), what="the values to be forgotten")
-        self.assertEqual(state["restored"], f"Write to {email_mask} about {card_mask}.")
-        self.assertEqual(state["summary"], "Nothing is remembered: clean a prompt with Copy Safe Prompt first.")
+        # What was restored goes with the values, and so does the answer it came from.
+        self.assertEqual(state["restored"], "")
+        self.assertEqual(state["summary"], "")
+        self.assertEqual(self.driver.execute("return document.querySelector('#assistant-answer').value"), "")
 
         # After the run: quit, then look through everything the run could have written.
         self.driver.quit()

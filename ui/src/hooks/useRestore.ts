@@ -7,6 +7,7 @@ import type { Calls } from "../actions";
 import { chosenPrompt, type RememberedPrompt, type RestoreResult } from "../restore";
 
 export const RESTORE_DELAY_MS = 200;
+export const EXPIRY_CHECK_MS = 30_000;
 
 export interface RestoreState {
   answer: string;
@@ -29,14 +30,29 @@ export function useRestore(calls: Pick<Calls, "invoke">, active: boolean): Resto
   const [result, setResult] = useState<RestoreResult | null>(null);
   const [pending, setPending] = useState(false);
   const latest = useRef(0);
+  const remembered = useRef(0);
+
+  // What was restored holds the values, and the answer it came from goes
+  // with it: once the values are forgotten (by the user or after the idle
+  // time) neither stays on screen or in the page's memory.
+  const dropRestored = useCallback(() => {
+    latest.current += 1;
+    setAnswer("");
+    setResult(null);
+    setPending(false);
+  }, []);
 
   const refreshPrompts = useCallback(async () => {
+    let listed: RememberedPrompt[] = [];
     try {
-      setPrompts((await calls.invoke("list_remembered_prompts", {})).prompts);
+      listed = (await calls.invoke("list_remembered_prompts", {})).prompts;
     } catch {
-      setPrompts([]);
+      /* nothing listed */
     }
-  }, [calls]);
+    setPrompts(listed);
+    if (remembered.current > 0 && listed.length === 0) dropRestored();
+    remembered.current = listed.length;
+  }, [calls, dropRestored]);
 
   const restore = useCallback(
     async (text: string, chosen: number | null) => {
@@ -75,6 +91,16 @@ export function useRestore(calls: Pick<Calls, "invoke">, active: boolean): Resto
     if (active) void refreshPrompts();
   }, [active, refreshPrompts]);
 
+  // The values may go while nothing here asks (the idle time runs out in
+  // the background): while something restored is held, the list is looked
+  // at now and then. Listing doesn't count as use.
+  const holding = answer !== "" || result !== null;
+  useEffect(() => {
+    if (!holding) return;
+    const timer = setInterval(() => void refreshPrompts(), EXPIRY_CHECK_MS);
+    return () => clearInterval(timer);
+  }, [holding, refreshPrompts]);
+
   const forget = useCallback(async () => {
     try {
       await calls.invoke("forget_values", {});
@@ -82,9 +108,9 @@ export function useRestore(calls: Pick<Calls, "invoke">, active: boolean): Resto
       /* the list below shows what is still remembered */
     }
     setPicked(null);
-    if (answer !== "") await restore(answer, null);
-    else await refreshPrompts();
-  }, [calls, restore, refreshPrompts, answer]);
+    dropRestored();
+    await refreshPrompts();
+  }, [calls, dropRestored, refreshPrompts]);
 
   return { answer, setAnswer, picked: chosen, setPicked, prompts, result, pending, refreshPrompts, forget };
 }
