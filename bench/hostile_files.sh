@@ -51,48 +51,30 @@ if "inflate.pdf" in wanted:
             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
             b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream"]
     open(os.path.join(work, "inflate.pdf"), "wb").write(pdf_of(objs))
+SHOW_ADDRESS = b"BT /F1 12 Tf 72 700 Td (mail ann@example.com) Tj ET"
+def one_page_pdf(name, content, pages=b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>"):
+    """One page drawing `content` (deflated) in Helvetica, under `pages`."""
+    data = zlib.compress(content, 9)
+    objs = [b"<< /Type /Catalog /Pages 2 0 R >>", pages,
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+            b" /Resources << /Font << /F1 5 0 R >> >> >>",
+            b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream",
+            b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    open(os.path.join(work, name), "wb").write(pdf_of(objs))
 # A page that is one content stream of short text-show operators, 10 MiB
 # of them once inflated (the walker's memory per content byte).
 if "textshow.pdf" in wanted:
     show = b"BT /F1 12 Tf 72 700 Td (ab) Tj ET\n"
-    content = show * ((10 << 20) // len(show))
-    data = zlib.compress(content, 9)
-    objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
-            b" /Resources << /Font << /F1 5 0 R >> >> >>",
-            b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream",
-            b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
-    open(os.path.join(work, "textshow.pdf"), "wb").write(pdf_of(objs))
+    one_page_pdf("textshow.pdf", show * ((10 << 20) // len(show)))
 # One page named 200,000 times among its page tree's kids.
 if "kids.pdf" in wanted:
-    content = b"BT /F1 12 Tf 72 700 Td (mail ann@example.com) Tj ET"
-    objs = [b"<< /Type /Catalog /Pages 2 0 R >>",
-            b"<< /Type /Pages /Kids [" + b"3 0 R " * 200000 + b"] /Count 200000 >>",
-            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
-            b" /Resources << /Font << /F1 5 0 R >> >> >>",
-            b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream",
-            b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
-    open(os.path.join(work, "kids.pdf"), "wb").write(pdf_of(objs))
+    one_page_pdf("kids.pdf", SHOW_ADDRESS, b"<< /Type /Pages /Kids [" + b"3 0 R " * 200000 + b"] /Count 200000 >>")
 # A content stream of 10^6 nested arrays before its text.
 if "nested.pdf" in wanted:
-    content = b"[" * 1000000 + b"]" * 1000000 + b" pop BT /F1 12 Tf 72 700 Td (mail ann@example.com) Tj ET"
-    data = zlib.compress(content, 9)
-    objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
-            b" /Resources << /Font << /F1 5 0 R >> >> >>",
-            b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream",
-            b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
-    open(os.path.join(work, "nested.pdf"), "wb").write(pdf_of(objs))
+    one_page_pdf("nested.pdf", b"[" * 1000000 + b"]" * 1000000 + b" pop " + SHOW_ADDRESS)
 # A page tree that holds itself, with a /Count of 2^31 - 1.
 if "cycle.pdf" in wanted:
-    content = b"BT /F1 12 Tf 72 700 Td (mail ann@example.com) Tj ET"
-    objs = [b"<< /Type /Catalog /Pages 2 0 R >>",
-            b"<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 2147483647 >>",
-            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
-            b" /Resources << /Font << /F1 5 0 R >> >> >>",
-            b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream",
-            b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
-    open(os.path.join(work, "cycle.pdf"), "wb").write(pdf_of(objs))
+    one_page_pdf("cycle.pdf", SHOW_ADDRESS, b"<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 2147483647 >>")
 # A PDF 1.5 whose font sits in an object stream padded to 1.5 GiB: qpdf
 # inflates an object stream itself when one of its objects is read.
 if "objstm.pdf" in wanted:
