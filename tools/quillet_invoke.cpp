@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "app/io/file_io.hpp"
+#include "app/io/unfinished_copies.hpp"
 #include "app/program/program_commands.hpp"
 
 namespace {
@@ -46,6 +47,8 @@ int print_answer(std::string text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quillet::sweep_copies_of_killed_processes();
+  quillet::remove_unfinished_copies_on_termination();
   if (argc < 2 || argc > 3) {
     std::fputs("usage: quillet-invoke COMMAND [ARGS_JSON | -]\n", stderr);
     return 2;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "app/io/unfinished_copies.hpp"
+
 namespace quillet {
 namespace {
 
@@ -126,7 +128,10 @@ void ReplacingFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   // An unnamed file goes with its last descriptor.
-  if (!temporary_.empty() && !unnamed_) ::unlink(temporary_.c_str());
+  if (!temporary_.empty() && !unnamed_) {
+    ::unlink(temporary_.c_str());
+    forget_unfinished_copy(temporary_);
+  }
   temporary_.clear();
 }
 
@@ -146,21 +151,26 @@ std::mt19937_64 seeded_random() {
 
 }  // namespace
 
-core::Result<ReplacingFile> ReplacingFile::create(const std::filesystem::path& target) {
+core::Result<ReplacingFile> ReplacingFile::create(const std::filesystem::path& target, Naming naming) {
   const std::filesystem::path folder = target.parent_path();
   // First an unnamed file: nothing of it is seen in the folder until it is
   // complete, and a process killed half-way leaves nothing behind.
-  const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
-  const int unnamed = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-  if (unnamed >= 0) return ReplacingFile(unnamed, "/proc/self/fd/" + std::to_string(unnamed), target, true);
+  if (naming == Naming::UnnamedWhereSupported) {
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    const int unnamed = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (unnamed >= 0) return ReplacingFile(unnamed, "/proc/self/fd/" + std::to_string(unnamed), target, true);
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return last_os_error();
+  }
   // File systems without unnamed files: a hidden name, made exclusively so
   // that nothing standing there already (a file, a link, a FIFO) is reused.
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return last_os_error();
   std::mt19937_64 random = seeded_random();
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::filesystem::path temporary = hidden_name(folder, random);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return ReplacingFile(fd, std::move(temporary), target, false);
+    if (fd >= 0) {
+      note_unfinished_copy(temporary, fd);
+      return ReplacingFile(fd, std::move(temporary), target, false);
+    }
     if (errno != EEXIST) return last_os_error();
   }
   return make_error(os_error_text(EEXIST));
@@ -184,6 +194,7 @@ core::Result<std::monostate> ReplacingFile::commit() {
     for (int attempt = 0; attempt < 16 && named.empty(); ++attempt) {
       std::filesystem::path candidate = hidden_name(folder, random);
       if (::linkat(AT_FDCWD, temporary_.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        note_unfinished_copy(candidate, fd_);
         named = std::move(candidate);
       } else if (errno != EEXIST) {
         return last_os_error();
@@ -197,6 +208,7 @@ core::Result<std::monostate> ReplacingFile::commit() {
   fd_ = -1;
   if (::close(fd) != 0) return last_os_error();
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return last_os_error();
+  forget_unfinished_copy(temporary_);
   temporary_.clear();
   return std::monostate{};
 }

@@ -45,9 +45,15 @@ inline constexpr std::uint64_t MAX_DOCUMENT_FILE_BYTES = std::uint64_t{512} << 2
 // uncommitted file removes it. Not thread-safe; movable, not copyable.
 class ReplacingFile final : public ByteSink {
  public:
+  // How the file is made until commit(): unnamed where the file system
+  // allows, else (or when asked) under a hidden name, listed as an
+  // unfinished copy (unfinished_copies.hpp) until it is put in place.
+  enum class Naming { UnnamedWhereSupported, Hidden };
+
   // Creates the temporary file (exclusively, never following a link) in
   // the folder of `target`, with the default permissions for new files.
-  static core::Result<ReplacingFile> create(const std::filesystem::path& target);
+  static core::Result<ReplacingFile> create(const std::filesystem::path& target,
+                                            Naming naming = Naming::UnnamedWhereSupported);
 
   ReplacingFile(ReplacingFile&& other) noexcept;
   ReplacingFile& operator=(ReplacingFile&&) = delete;

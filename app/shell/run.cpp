@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/commands/clipboard_clean.hpp"
+#include "app/io/unfinished_copies.hpp"
 #include "app/program/program_commands.hpp"
 #include "app/shell/app_context.hpp"
 #include "app/shell/bridge.hpp"
@@ -43,8 +44,11 @@ class Application {
                        static_cast<Application*>(self)->on_activate();
                      }),
                      this);
+    sweep_copies_of_killed_processes();
     for (int signal : {SIGTERM, SIGINT}) {
       g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
+        // A clean under way may not finish before the process ends.
+        remove_unfinished_copies();
         static_cast<Application*>(self)->quit();
         return G_SOURCE_CONTINUE;
       }, this);
