@@ -41,8 +41,6 @@ Separator separator(const Quad& before, const Quad& after) {
   return along > WORD_GAP * height ? Separator::space : Separator::none;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t'; }
-
 }  // namespace
 
 void append_run(JoinedText& joined, const TextRun& run) {
@@ -54,7 +52,7 @@ void append_run(JoinedText& joined, const TextRun& run) {
         joined.text += '\n';
         break;
       case Separator::space:
-        if (!is_space(joined.text.back()) && !(!run.text.empty() && is_space(run.text.front()))) {
+        if (!is_word_break(joined.text.back()) && !(!run.text.empty() && is_word_break(run.text.front()))) {
           joined.text += ' ';
         }
         break;

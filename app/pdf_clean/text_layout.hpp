@@ -18,6 +18,9 @@ struct JoinedText {
   std::vector<std::size_t> line_breaks;  // offsets of the '\n' between lines
 };
 
+// The characters that separate words in joined text.
+inline bool is_word_break(char c) { return c == ' ' || c == '\n' || c == '\t'; }
+
 // Adds a run after those shown before it. A run continues the line of the
 // glyph before it when its first glyph sits on that glyph's baseline and
 // not far behind it; a gap wider than a narrow space reads as a word break.

@@ -10,8 +10,6 @@
 namespace quillet::pdf {
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t'; }
-
 // Whether `f` overlaps one of `found`, which are sorted by start and do not
 // overlap one another.
 bool overlaps(const core::Finding& f, const std::vector<core::Finding>& found) {
@@ -31,9 +29,9 @@ std::vector<core::Finding> wrapped_values(const JoinedText& joined,
   const std::string& text = joined.text;
   for (const std::size_t at : joined.line_breaks) {
     std::size_t begin = at;
-    while (begin > 0 && !is_space(text[begin - 1])) --begin;
+    while (begin > 0 && !is_word_break(text[begin - 1])) --begin;
     std::size_t end = at + 1;
-    while (end < text.size() && !is_space(text[end])) ++end;
+    while (end < text.size() && !is_word_break(text[end])) ++end;
     if (begin == at || end == at + 1) continue;
     const std::size_t head = at - begin;
     const std::string word = text.substr(begin, head) + text.substr(at + 1, end - at - 1);
