@@ -338,6 +338,10 @@ def reportlab_per_character():
             c.drawString(x, y, ch)
             x += stringWidth(ch, font, 11)
         y -= 16
+    # A value wrapped onto the next line.
+    c.setFont("Helvetica", 11)
+    c.drawString(2.5 * cm, y, "Please write to carl.doe@exam")
+    c.drawString(2.5 * cm, y - 14, "ple.net for the details.")
     c.showPage()
     c.save()
 

@@ -91,12 +91,13 @@ TEST(CleanPdf, RedactedCopiesHideEveryMatchFromIndependentReaders) {
        {"support@quillet-example.com", "555-867-5309", "ann.smith@example.org"},
        std::vector<std::size_t>{3, 0},
        {"Dear customer", "Regards", "Page two has nothing to hide."}},
-      // A letter at a time in standard fonts named without widths.
+      // A letter at a time in standard fonts named without widths, and a
+      // value wrapped onto the next line (a box on each).
       {"per_character.pdf",
-       4,
-       {"ann.lee@example.com", "AKIAIOSFODNN7EXAMPLE", "Tr0ub4dor&3xyz", "bob@example.org"},
-       std::vector<std::size_t>{4},
-       {"Contact:", "password:", "Reach", "soon"}},
+       5,
+       {"ann.lee@example.com", "AKIAIOSFODNN7EXAMPLE", "Tr0ub4dor&3xyz", "bob@example.org", "carl.doe@exam"},
+       std::vector<std::size_t>{6},
+       {"Contact:", "password:", "Reach", "soon", "Please write to", "for the details."}},
       {"libreoffice.pdf",
        4,
        {"jane.doe@example.com", "555-123-4567", "ops-team@example.org", "555 987 6543"},
