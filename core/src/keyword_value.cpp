@@ -178,16 +178,6 @@ std::string_view name_before(std::string_view text, std::size_t start) {
   return text.substr(from, end - from);
 }
 
-bool holds_folded(std::string_view text, std::string_view word) {
-  if (word.size() > text.size()) return false;
-  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
-    std::size_t j = 0;
-    while (j < word.size() && lower(text[i + j]) == word[j]) ++j;
-    if (j == word.size()) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, std::size_t end) {
@@ -247,11 +237,11 @@ bool keyword_value_is_code_or_prose(std::string_view text, std::size_t start, st
   if (value.find('.') != std::string_view::npos &&
       std::all_of(value.begin(), value.end(), [](char c) { return is_alnum(c) || c == '_' || c == '.'; })) {
     for (std::string_view word : {"key", "token", "secret", "pass", "credential"}) {
-      if (holds_folded(value, word)) return true;
+      if (contains_lowered(value, word)) return true;
     }
   }
   // A public key's token, a public key.
-  if (holds_folded(name_before(text, start), "public")) return true;
+  if (contains_lowered(name_before(text, start), "public")) return true;
   // A word or a path passed after a quoted keyword: Consumer("key",
   // "secret", "application"), "kadmin/passwd", "kadmin/server".
   const bool word = std::all_of(value.begin(), value.end(), is_letter);

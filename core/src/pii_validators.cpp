@@ -103,9 +103,7 @@ bool follows_word(std::string_view text, std::size_t start, std::initializer_lis
   for (std::string_view word : words) {
     if (before.size() < word.size()) continue;
     const std::string_view tail = before.substr(before.size() - word.size());
-    std::size_t i = 0;
-    while (i < word.size() && lower(tail[i]) == word[i]) ++i;
-    if (i == word.size() && (before.size() == word.size() || !is_letter(before[before.size() - word.size() - 1]))) {
+    if (equals_lowered(tail, word) && (before.size() == word.size() || !is_letter(before[before.size() - word.size() - 1]))) {
       return true;
     }
   }
@@ -188,10 +186,7 @@ static bool line_has_word(std::string_view line, std::initializer_list<std::stri
     while (stop < line.size() && is_letter(line[stop]) && !(is_upper(line[stop]) && is_lower(line[stop - 1]))) ++stop;
     const std::string_view word = line.substr(i, stop - i);
     for (std::string_view wanted : words) {
-      if (word.size() != wanted.size()) continue;
-      std::size_t k = 0;
-      while (k < word.size() && lower(word[k]) == wanted[k]) ++k;
-      if (k == word.size()) return true;
+      if (equals_lowered(word, wanted)) return true;
     }
     i = stop;
   }

@@ -14,16 +14,6 @@ namespace {
 
 using namespace ascii;
 
-bool contains_folded(std::string_view text, std::string_view word) {
-  if (word.size() > text.size()) return false;
-  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
-    std::size_t j = 0;
-    while (j < word.size() && lower(text[i + j]) == word[j]) ++j;
-    if (j == word.size()) return true;
-  }
-  return false;
-}
-
 constexpr std::string_view BASE62 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 std::uint32_t crc32(std::string_view data) {
@@ -156,7 +146,7 @@ bool is_placeholder(std::string_view value) {
     return true;
   }
   for (std::string_view word : {"your", "redacted", "placeholder", "changeme", "replace_me", "insert"}) {
-    if (contains_folded(value, word)) return true;
+    if (contains_lowered(value, word)) return true;
   }
   // A run of mask characters: "xxxxxx", "******", "000000".
   std::size_t run = 1;
@@ -298,7 +288,7 @@ bool shown_as_digest(std::string_view text, std::size_t start, std::size_t end) 
     if (after == "  " || after == " *") return true;
   }
   // Anywhere on a line that runs git: git checkout <id>, git show <id>.
-  if (contains_folded(before, "git ")) return true;
+  if (contains_lowered(before, "git ")) return true;
   // The word just before: "commit <id>", "sha256:<id>", ".../commit/<id>".
   while (!before.empty() && (before.back() == ' ' || before.back() == ':' || before.back() == '=' ||
                              before.back() == '/' || before.back() == '-' || before.back() == '"' ||
@@ -365,7 +355,7 @@ bool check_credential_value(std::string_view text, std::size_t start, std::size_
   // (passphrase = passphrase, token = token_type, password_hash).
   if (word_like) {
     for (std::string_view word : {"pass", "pwd", "secret", "token", "key", "credential", "auth"}) {
-      if (contains_folded(value, word)) return false;
+      if (contains_lowered(value, word)) return false;
     }
     if (value.find('_') != std::string_view::npos &&
         std::all_of(value.begin(), value.end(), [](char c) { return is_lower(c) || c == '_'; })) {
