@@ -36,15 +36,7 @@ void for_each_exact_match(const ExactProgram& program, std::string_view text, st
         match[i] = Span{slots[2 * i], slots[2 * i + 1]};
       }
     }
-    const Span span = *match[0];
-    if (span.start != span.end) {
-      on_match(match);
-      pos = span.end;
-    } else {
-      if (span.start != previous_end) on_match(match);
-      pos = span.end < text.size() ? span.end + unit_at(text, span.end).length : span.end + 1;
-    }
-    previous_end = span.end;
+    pos = report_and_step(text, match, previous_end, on_match);
   }
 }
 

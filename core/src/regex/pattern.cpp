@@ -83,19 +83,20 @@ void run_re2(const RE2& re2, std::string_view text, std::size_t groups,
         match[i] = Span{start, start + found[i].size()};
       }
     }
-    const Span span = *match[0];
-    if (span.start != span.end) {
-      on_match(match);
-      pos = span.end;
-    } else {
-      if (span.start != previous_end) on_match(match);
-      pos = span.end < text.size() ? span.end + utf8_length_at(text, span.end) : span.end + 1;
-    }
-    previous_end = span.end;
+    pos = report_and_step(text, match, previous_end, on_match);
   }
 }
 
 }  // namespace
+
+std::size_t report_and_step(std::string_view text, const MatchGroups& match, std::optional<std::size_t>& previous_end,
+                            const std::function<void(const MatchGroups&)>& on_match) {
+  const Span span = *match[0];
+  if (span.start != span.end || span.start != previous_end) on_match(match);
+  previous_end = span.end;
+  if (span.start != span.end) return span.end;
+  return span.end < text.size() ? span.end + utf8_length_at(text, span.end) : span.end + 1;
+}
 
 Result<std::monostate> Pattern::Impl::build_machines() const {
   std::call_once(machines_built_, [this] {

@@ -31,6 +31,13 @@ struct Span {
 // nullopt when the group took no part in the match.
 using MatchGroups = std::vector<std::optional<Span>>;
 
+// How every matcher steps from one match to the next: a match is reported
+// unless it is empty right where the one before it ended, and the next
+// search starts at its end, or one character past it when it is empty.
+// Answers where the next search starts.
+std::size_t report_and_step(std::string_view text, const MatchGroups& match, std::optional<std::size_t>& previous_end,
+                            const std::function<void(const MatchGroups&)>& on_match);
+
 // A text prepared for matching. Holds a view: the text must outlive it.
 // What it learns about the text (for instance whether it holds a non-ASCII
 // word character) is computed once and shared by every pattern run on it.
