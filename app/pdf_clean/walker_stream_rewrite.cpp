@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "app/pdf_clean/stream_walk.hpp"
 
@@ -103,19 +104,30 @@ QPDFObjectHandle coordinate(double value) {
 
 namespace {
 
-// An operation the walk may change, read again from its encoding.
-core::Result<Operation> operation_at(const std::vector<EditableOperation>& editable, std::string_view encoded,
-                                     const std::optional<core::Error>& encode_failure, std::size_t index) {
-  const auto found = std::lower_bound(editable.begin(), editable.end(), index,
-                                      [](const EditableOperation& op, std::size_t i) { return op.index < i; });
-  if (found == editable.end() || found->index != index) {
-    return core::make_error("operation " + std::to_string(index) + " was not kept");
+// The operations the walk changes, read again from their encodings in one
+// parse (each on its own would cost a scratch document).
+core::Result<std::map<std::size_t, Operation>> operations_at(const std::vector<EditableOperation>& editable,
+                                                             std::string_view encoded,
+                                                             const std::optional<core::Error>& encode_failure,
+                                                             const std::set<std::size_t>& indices) {
+  std::string wanted;
+  for (const std::size_t index : indices) {
+    const auto found = std::lower_bound(editable.begin(), editable.end(), index,
+                                        [](const EditableOperation& op, std::size_t i) { return op.index < i; });
+    if (found == editable.end() || found->index != index) {
+      return core::make_error("operation " + std::to_string(index) + " was not kept");
+    }
+    if (!found->encoded) return *encode_failure;
+    wanted.append(encoded.substr(found->encoded_start, found->encoded_end - found->encoded_start));
   }
-  if (!found->encoded) return *encode_failure;
-  auto parsed = parse_content(encoded.substr(found->encoded_start, found->encoded_end - found->encoded_start));
+  std::map<std::size_t, Operation> operations;
+  if (indices.empty()) return operations;
+  auto parsed = parse_content(wanted);
   if (!parsed) return core::make_error(parsed.error());
-  if (parsed->operations.size() != 1) return core::make_error("operation " + std::to_string(index) + " reads back changed");
-  return std::move(parsed->operations.front());
+  if (parsed->operations.size() != indices.size()) return core::make_error("the operations to change read back changed");
+  auto op = parsed->operations.begin();
+  for (const std::size_t index : indices) operations.emplace(index, std::move(*op++));
+  return operations;
 }
 
 }  // namespace
@@ -130,6 +142,11 @@ core::Result<Walker::StreamEdits> Walker::stream_edits(StreamWalk& walk) {
     modified_ = true;
     drops[target.op_index][target.element_index].push_back(target);
   }
+  std::set<std::size_t> changed;
+  for (const auto& [index, strings] : drops) changed.insert(index);
+  for (const PropertyStrip& strip : walk.property_strips) changed.insert(strip.op_index);
+  auto operations = operations_at(walk.editable, walk.encoded, walk.encode_failure, changed);
+  if (!operations) return core::make_error(operations.error());
   for (auto& [index, strings] : drops) {
     for (auto& [element, list] : strings) {
       std::sort(list.begin(), list.end(), [](const StripTarget& a, const StripTarget& b) {
@@ -141,21 +158,13 @@ core::Result<Walker::StreamEdits> Walker::stream_edits(StreamWalk& walk) {
                              }),
                  list.end());
     }
-    auto op = operation_at(walk.editable, walk.encoded, walk.encode_failure, index);
-    if (!op) return core::make_error(op.error());
-    edits.replaced[index] = drop_codes(*op, strings);
+    edits.replaced[index] = drop_codes(operations->at(index), strings);
   }
-  // One BDC can have several of its strings blanked.
-  std::map<std::size_t, Operation> marked;
+  // One BDC can have several of its strings blanked: each blanking edits the
+  // same operation.
   for (const PropertyStrip& strip : walk.property_strips) {
     modified_ = true;
-    auto known = marked.find(strip.op_index);
-    if (known == marked.end()) {
-      auto op = operation_at(walk.editable, walk.encoded, walk.encode_failure, strip.op_index);
-      if (!op) return core::make_error(op.error());
-      known = marked.emplace(strip.op_index, std::move(*op)).first;
-    }
-    Operation& op = known->second;
+    Operation& op = operations->at(strip.op_index);
     if (op.operands.size() != 2) continue;
     QPDFObjectHandle& operand = op.operands[1];
     if (!operand.isDictionary()) {
